@@ -1,0 +1,286 @@
+// platform/files.cpp: DOS-style files over POSIX (used by both back ends:
+// the tests work on real files in a temporary directory).
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace platform {
+
+int DosErrorFromErrno(int err) {
+  switch (err) {
+    case 0: return kDosOk;
+    case ENOENT: return kDosFileNotFound;
+    case ENOTDIR: return kDosPathNotFound;
+    case EMFILE:
+    case ENFILE: return kDosTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EEXIST:
+    case EISDIR:
+    case EROFS:
+    case EBUSY: return kDosAccessDenied;
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT: return kDosDiskWriteError;
+    case EBADF: return kDosFileNotOpen;
+    default: return kDosDiskReadError;
+  }
+}
+
+namespace {
+
+std::vector<std::string> SplitComponents(std::string_view path) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char ch : path) {
+    if (ch == '\\' || ch == '/') {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part.push_back(ch);
+    }
+  }
+  parts.push_back(part);
+  return parts;
+}
+
+// The entry of dir whose name equals name without regard to case; the exact
+// spelling wins when both exist.
+std::string MatchEntry(const std::string& dir, const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return name;
+  struct stat st {};
+  const std::string exact = (dir.empty() ? "" : dir + "/") + name;
+  if (::stat(exact.empty() ? "." : exact.c_str(), &st) == 0) return name;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return name;
+  std::string found = name;
+  while (dirent* e = ::readdir(d)) {
+    if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+      found = e->d_name;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+// Splits a host path into its directory ("" for the current one) and name.
+void SplitDir(const std::string& host, std::string& dir, std::string& name) {
+  const auto slash = host.rfind('/');
+  if (slash == std::string::npos) {
+    dir.clear();
+    name = host;
+  } else {
+    dir = slash == 0 ? "/" : host.substr(0, slash);
+    name = host.substr(slash + 1);
+  }
+}
+
+int Fail() { return DosErrorFromErrno(errno); }
+
+}  // namespace
+
+std::string HostPath(std::string_view dosPath) {
+  const auto parts = SplitComponents(dosPath);
+  std::string host;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i == 0 && parts[i].empty() && parts.size() > 1) {
+      host = "/";  // absolute path
+      continue;
+    }
+    if (parts[i].empty()) continue;
+    const std::string dir = host == "/" ? "/" : (host.empty() ? "" : host);
+    const std::string entry = MatchEntry(dir == "/" ? "/" : dir, parts[i]);
+    if (host.empty()) {
+      host = entry;
+    } else if (host == "/") {
+      host += entry;
+    } else {
+      host += "/" + entry;
+    }
+  }
+  return host;
+}
+
+File::~File() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int File::Open(std::string_view dosPath, FileMode mode) {
+  Close();
+  const std::string host = HostPath(dosPath);
+  struct stat st {};
+  if (::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kDosAccessDenied;
+  fd_ = ::open(host.c_str(), (mode == FileMode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+  if (fd_ < 0) {
+    const int err = errno;
+    // A missing directory on the way is "path not found", as on DOS.
+    if (err == ENOENT) {
+      std::string dir, name;
+      SplitDir(host, dir, name);
+      if (!dir.empty() && ::stat(dir.c_str(), &st) != 0) return kDosPathNotFound;
+    }
+    return DosErrorFromErrno(err);
+  }
+  return kDosOk;
+}
+
+int File::Create(std::string_view dosPath) {
+  Close();
+  const std::string host = HostPath(dosPath);
+  fd_ = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) return errno == ENOENT ? kDosPathNotFound : Fail();
+  return kDosOk;
+}
+
+int File::CreateNew(std::string_view dosPath) {
+  Close();
+  const std::string host = HostPath(dosPath);
+  fd_ = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd_ < 0) return errno == ENOENT ? kDosPathNotFound : Fail();
+  return kDosOk;
+}
+
+int File::Seek(int64_t position) {
+  if (fd_ < 0) return kDosFileNotOpen;
+  if (::lseek(fd_, position, SEEK_SET) < 0) return Fail();
+  return kDosOk;
+}
+
+int File::Size(int64_t& size) {
+  if (fd_ < 0) return kDosFileNotOpen;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return Fail();
+  size = st.st_size;
+  return kDosOk;
+}
+
+int File::Read(uint8_t* buffer, size_t n, size_t& got) {
+  got = 0;
+  if (fd_ < 0) return kDosFileNotOpen;
+  while (got < n) {
+    const ssize_t r = ::read(fd_, buffer + got, n - got);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return Fail();
+    }
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  return kDosOk;
+}
+
+int File::ReadExact(uint8_t* buffer, size_t n) {
+  size_t got = 0;
+  if (const int rc = Read(buffer, n, got); rc != kDosOk) return rc;
+  return got == n ? kDosOk : kDosDiskReadError;
+}
+
+int File::Write(const uint8_t* buffer, size_t n, size_t& written) {
+  written = 0;
+  if (fd_ < 0) return kDosFileNotOpen;
+  while (written < n) {
+    const ssize_t w = ::write(fd_, buffer + written, n - written);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return Fail();
+    }
+    if (w == 0) return kDosDiskWriteError;
+    written += static_cast<size_t>(w);
+  }
+  return kDosOk;
+}
+
+int File::WriteAll(const uint8_t* buffer, size_t n) {
+  size_t written = 0;
+  return Write(buffer, n, written);
+}
+
+int File::Close() {
+  if (fd_ < 0) return kDosOk;
+  const int rc = ::close(fd_);
+  fd_ = -1;
+  return rc == 0 ? kDosOk : Fail();
+}
+
+int ReadWholeFile(std::string_view dosPath, std::string& bytes) {
+  File f;
+  if (const int rc = f.Open(dosPath, FileMode::Read); rc != kDosOk) return rc;
+  bytes.clear();
+  uint8_t buffer[4096];
+  for (;;) {
+    size_t got = 0;
+    if (const int rc = f.Read(buffer, sizeof buffer, got); rc != kDosOk) return rc;
+    if (got == 0) break;
+    bytes.append(reinterpret_cast<const char*>(buffer), got);
+  }
+  return f.Close();
+}
+
+bool FindAny(std::string_view dosPattern) {
+  const std::string host = HostPath(dosPattern);
+  std::string dir, name;
+  SplitDir(host, dir, name);
+  if (name.find_first_of("*?") == std::string::npos) {
+    struct stat st {};
+    return ::stat(host.c_str(), &st) == 0;
+  }
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return false;
+  bool found = false;
+  while (dirent* e = ::readdir(d)) {
+    if (std::string_view(e->d_name) == "." || std::string_view(e->d_name) == "..") continue;
+    if (::fnmatch(name.c_str(), e->d_name, FNM_CASEFOLD) == 0) {
+      found = true;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+int GetAttributes(std::string_view dosPath, uint16_t& attributes) {
+  struct stat st {};
+  const std::string host = HostPath(dosPath);
+  if (::stat(host.c_str(), &st) != 0) return Fail();
+  attributes = S_ISDIR(st.st_mode) ? kAttrDirectory : kAttrArchive;
+  if (::access(host.c_str(), W_OK) != 0) attributes |= kAttrReadOnly;
+  return kDosOk;
+}
+
+int MakeDir(std::string_view dosPath) {
+  if (::mkdir(HostPath(dosPath).c_str(), 0777) != 0) return errno == ENOENT ? kDosPathNotFound : Fail();
+  return kDosOk;
+}
+
+int EraseFile(std::string_view dosPath) {
+  if (::unlink(HostPath(dosPath).c_str()) != 0) return Fail();
+  return kDosOk;
+}
+
+int RenameFile(std::string_view from, std::string_view to) {
+  if (::rename(HostPath(from).c_str(), HostPath(to).c_str()) != 0) return Fail();
+  return kDosOk;
+}
+
+int GetCurrentDir(std::string& dir) {
+  char buffer[4096];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) return Fail();
+  dir = buffer;
+  return kDosOk;
+}
+
+int ChangeDir(std::string_view dosPath) {
+  if (::chdir(HostPath(dosPath).c_str()) != 0) return errno == ENOENT ? kDosPathNotFound : Fail();
+  return kDosOk;
+}
+
+}  // namespace platform

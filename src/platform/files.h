@@ -1,0 +1,84 @@
+// platform/files.h: DOS-style files over POSIX.
+//
+// Paths are DOS paths: a backslash separates components like a slash, and an
+// existing file or directory is found whatever the letter case of each
+// component (a DOS installation copied to Linux is upper case). A new file is
+// created with the spelling given. Every failure is a DOS error number.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum DosError : int {
+  kDosOk = 0,
+  kDosFileNotFound = 2,
+  kDosPathNotFound = 3,
+  kDosTooManyOpenFiles = 4,
+  kDosAccessDenied = 5,
+  kDosDiskReadError = 100,  // reading past the end of a file
+  kDosDiskWriteError = 101, // disk full
+  kDosFileNotOpen = 103,
+};
+
+// The one place where errno becomes a DOS error number.
+int DosErrorFromErrno(int err);
+
+// The host path for a DOS path: separators turned into '/', and each existing
+// component matched without regard to case. Missing components keep their
+// spelling.
+std::string HostPath(std::string_view dosPath);
+
+enum class FileMode { Read, ReadWrite };
+
+// An open file; closed by Close() or the destructor.
+class File {
+ public:
+  File() = default;
+  ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  int Open(std::string_view dosPath, FileMode mode);  // existing file
+  int Create(std::string_view dosPath);               // create or empty, read/write
+  int CreateNew(std::string_view dosPath);            // only when absent (else kDosAccessDenied)
+  int Seek(int64_t position);
+  int Size(int64_t& size);
+  // Reads up to n bytes; got < n only at the end of the file.
+  int Read(uint8_t* buffer, size_t n, size_t& got);
+  // Reads exactly n bytes; kDosDiskReadError when the file ends first.
+  int ReadExact(uint8_t* buffer, size_t n);
+  // Writes n bytes; a short write (disk full) is kDosDiskWriteError with
+  // written telling how many went out.
+  int Write(const uint8_t* buffer, size_t n, size_t& written);
+  int WriteAll(const uint8_t* buffer, size_t n);
+  int Close();
+  bool IsOpen() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Reads a whole file into bytes (text files are read this way and split by
+// their reader).
+int ReadWholeFile(std::string_view dosPath, std::string& bytes);
+
+constexpr uint16_t kAttrReadOnly = 0x01;
+constexpr uint16_t kAttrDirectory = 0x10;
+constexpr uint16_t kAttrArchive = 0x20;
+
+// DOS directory search with every attribute allowed: true when anything
+// matches the name, which may hold the wildcards * and ? in its last
+// component. Directories count.
+bool FindAny(std::string_view dosPattern);
+int GetAttributes(std::string_view dosPath, uint16_t& attributes);
+int MakeDir(std::string_view dosPath);
+int EraseFile(std::string_view dosPath);
+int RenameFile(std::string_view from, std::string_view to);
+int GetCurrentDir(std::string& dir);
+int ChangeDir(std::string_view dosPath);
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+// platform/process.h: ending the program, the exit procedure, signals, the shell.
+//
+// The DOS exit model: Halt(code) ends the program from anywhere; the one exit
+// procedure runs exactly once on every way out. Halt throws ProgramExit, which
+// RunProgram catches; RunError is Halt after a fatal file error.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+struct ProgramExit {
+  int Code = 0;
+};
+
+[[noreturn]] void Halt(int code);
+// A fatal run-time error (DOS error number as code): a short message on the
+// local console, then Halt(code).
+[[noreturn]] void RunError(int code);
+
+// The exit procedure; RunProgram calls it once, whatever ended the program.
+void SetExitProc(void (*proc)());
+// Runs body; turns a ProgramExit (or a normal return, code 0) into the exit
+// code after running the exit procedure once. A Halt inside the exit
+// procedure ends it early but keeps the first exit code.
+int RunProgram(const std::function<void()>& body);
+
+// True once SIGHUP or SIGTERM arrived (set by a signal handler, read by waits).
+bool HangupSignalled();
+void ClearHangupSignal();
+
+// Runs the command interpreter for the sysop (the terminal handed over and
+// taken back); returns when it ends.
+void RunShell();
+
+// Environment lookup; empty when unset.
+std::string GetEnv(const char* name);
+
+// Installs the SIGHUP/SIGTERM handlers (posix) and ignores SIGPIPE.
+void InstallSignalHandlers();
+
+// Command-line arguments after the program name, as DOS ParamStr(1..n).
+void SetArguments(int argc, char** argv);
+int ParamCount();
+std::string ParamStr(int index);
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+// tests/common/door_test.cpp: the fixture base of the unit tests.
+#include "common/door_test.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "kit/door_info.h"
+#include "kit/serial_port.h"
+#include "platform/console.h"
+#include "platform/fake/fake.h"
+
+namespace rqtest {
+
+void ResetAllRecords() {
+  platform::fake::ResetFake();
+  kit::DoorInfo = {};
+  kit::SerialPort = {};
+}
+
+void DoorTest::SetUp() {
+  ResetAllRecords();
+  char tmpl[] = "/tmp/rqtest.XXXXXX";
+  dir_ = ::mkdtemp(tmpl);
+  oldDir_ = std::filesystem::current_path().string();
+  std::filesystem::current_path(dir_);
+}
+
+void DoorTest::TearDown() {
+  std::filesystem::current_path(oldDir_);
+  std::filesystem::remove_all(dir_);
+}
+
+std::string ScreenRow(int y) {
+  std::string row;
+  for (int x = 1; x <= platform::kScreenColumns; ++x) row.push_back(static_cast<char>(platform::CellChar(x, y)));
+  return row;
+}
+
+}  // namespace rqtest

@@ -1,0 +1,31 @@
+// tests/common/door_test.h: the fixture base of the unit tests.
+//
+// Resets every program-wide record and the fake platform, and runs the test
+// in a fresh temporary directory (data files are real files there).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace rqtest {
+
+// Resets every program-wide record of the door. Each module that owns a
+// record adds its reset here.
+void ResetAllRecords();
+
+class DoorTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // The temporary directory the test runs in.
+  std::string dir_;
+
+ private:
+  std::string oldDir_;
+};
+
+// The local screen's row y (1-based) as text, CP437 bytes.
+std::string ScreenRow(int y);
+
+}  // namespace rqtest
