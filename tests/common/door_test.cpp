@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "game/game_state.h"
+#include "game/random.h"
+#include "game/visit_state.h"
 #include "kit/door_info.h"
 #include "kit/serial_port.h"
 #include "platform/console.h"
@@ -17,6 +20,9 @@ void ResetAllRecords() {
   platform::fake::ResetFake();
   kit::DoorInfo = {};
   kit::SerialPort = {};
+  game::VisitState = {};
+  game::GameState = {};
+  game::RandomState = {};
 }
 
 void DoorTest::SetUp() {

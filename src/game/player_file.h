@@ -1,0 +1,38 @@
+// game/player_file.h: the player file "data\RpQuest.Dat".
+//
+// One 160-byte record per player, found by name without regard to case.
+// Writes follow the busy-flag protocol; reads take no flag. The file is
+// shared by every node that runs the game on the same directory.
+#pragma once
+
+#include <cstdint>
+
+#include "game/records.h"
+
+namespace game {
+
+constexpr const char* kPlayerFileName = "data\\RpQuest.Dat";
+// Record numbers are 16-bit: at most 32,768 records are reachable.
+constexpr int32_t kMaxPlayers = 32768;
+
+// The current player record: the caller's after FindOrCreatePlayer.
+extern PlayerRecord Player;
+// The number of records in the file as last counted (0 without a file).
+extern int32_t PlayerCount;
+
+// Sets PlayerCount from the file's size.
+void CountPlayers();
+// Reads record n (1-based, 16-bit) into record; a fatal file error stops the
+// program (reading past the end is 100).
+void ReadPlayer(int16_t n, PlayerRecord& record);
+// Writes record at the position of its Index, under the busy flag.
+void WritePlayer(const PlayerRecord& record);
+inline void WritePlayer() { WritePlayer(Player); }
+// Fills the current record for a new player at position p.
+void InitPlayerRecord(int16_t p);
+// Makes the caller's record (DoorInfo.UserName, cut to 30) the current
+// record, appending a new one when no name matches. The count and the append
+// are done under one holding of the busy flag.
+void FindOrCreatePlayer();
+
+}  // namespace game
