@@ -78,5 +78,9 @@ void ConsoleShutdown();
 // Hands the terminal to a child program (the shell) and takes it back.
 void ConsoleSuspend();
 void ConsoleResume();
+// Called by the caller's line when it is standard input and output: the local
+// screen is then headless (the cell buffer still works, nothing is drawn, plain
+// start-up lines go to standard error) and the local keyboard is not read.
+void SetLocalScreenHeadless(bool headless);
 
 }  // namespace platform

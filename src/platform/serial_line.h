@@ -28,5 +28,10 @@ bool SerialLineClearToSend();
 // Queues one byte for sending; false when the line cannot take it now.
 bool SerialLineSend(uint8_t b);
 void SerialLineFlush();
+// The descriptor on which received bytes for the caller's line show up, for
+// the platform's waits to poll (POLLIN); -1 when there is none. Once the line
+// has ended (end of input, hang-up) it must be -1 too: a descriptor at its end
+// would wake every poll at once and turn each wait into a spin.
+int SerialLinePollFd();
 
 }  // namespace platform

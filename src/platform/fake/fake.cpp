@@ -89,6 +89,7 @@ void ConsoleRefresh() { ++Fake.RefreshCount; }
 void ConsoleShutdown() {}
 void ConsoleSuspend() {}
 void ConsoleResume() {}
+void SetLocalScreenHeadless(bool headless) { Fake.ScreenHeadless = headless; }
 
 // ---- keyboard ----
 bool KeyPressed() { return fake::Ready(Fake.Keys); }
@@ -197,5 +198,6 @@ bool SerialLineSend(uint8_t b) {
   return true;
 }
 void SerialLineFlush() {}
+int SerialLinePollFd() { return -1; }
 
 }  // namespace platform

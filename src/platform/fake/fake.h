@@ -32,6 +32,7 @@ struct FakeStateRecord {
   int LineDataBits = 0, LineParity = 0, LineStopBits = 0;
   bool Hangup = false;                 // SIGHUP/SIGTERM arrived
   bool ScreenStarted = false;
+  bool ScreenHeadless = false;         // SetLocalScreenHeadless
   int ShellRuns = 0;
   uint32_t RefreshCount = 0;
   std::vector<std::string> Args;
