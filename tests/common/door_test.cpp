@@ -9,8 +9,12 @@
 #include "game/game_state.h"
 #include "game/random.h"
 #include "game/visit_state.h"
+#include "kit/ansi_interpreter.h"
 #include "kit/door_info.h"
+#include "kit/door_input.h"
+#include "kit/multitasker.h"
 #include "kit/serial_port.h"
+#include "kit/status_line.h"
 #include "platform/console.h"
 #include "platform/fake/fake.h"
 
@@ -23,6 +27,10 @@ void ResetAllRecords() {
   game::VisitState = {};
   game::GameState = {};
   game::RandomState = {};
+  kit::AnsiInterpreter = {};
+  kit::StatusLine = {};
+  kit::DoorStartTime = {};
+  kit::MultitaskerKind = 0;
 }
 
 void DoorTest::SetUp() {
