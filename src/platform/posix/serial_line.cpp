@@ -1,0 +1,344 @@
+// platform/posix/serial_line.cpp: the caller's line on Linux.
+//
+// ROPEQUEST_COM<n> chooses the line of COM port n:
+//   unset      /dev/ttyS<n-1>
+//   a path     a serial device or pty, raw, HUPCL off so DTR stays up
+//   stdio      standard input and output
+//   fd:N       an inherited descriptor; a socket speaks telnet
+// Carrier is DCD where the device has modem lines; otherwise the line has
+// carrier until it hangs up (end of input, peer closed, pty master gone).
+// Output is queued and written by SerialLineFlush, which the platform calls
+// before every wait, and whenever the queue is full.
+#include "platform/serial_line.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "platform/process.h"
+#include "platform/telnet.h"
+
+namespace platform {
+
+namespace {
+
+enum class LineKind { None, Device, Stdio, Descriptor };
+
+constexpr size_t kQueueLimit = 4096;
+// A write that makes no progress for the send budget (2160 ticks of the PC
+// timer, about 119 s) gives up and drops what is queued.
+constexpr int64_t kStallLimitMs = 2160LL * 1000 * 65536 / 1193182;
+
+struct LineRecord {
+  LineKind Kind = LineKind::None;
+  int InFd = -1;
+  int OutFd = -1;
+  bool OwnFd = false;      // opened here: closed by SerialLineClose
+  bool Socket = false;     // telnet on both directions
+  bool ModemLines = false;
+  bool HungUp = false;
+  bool InTermiosSaved = false;
+  termios SavedInTermios{};
+  int SavedInFlags = -1;
+  int SavedOutFlags = -1;
+  TelnetState Telnet = TelnetState::Data;
+  std::string Queue;
+  // CTS as last read, and when (modem lines are read at most once a tick).
+  bool Cts = true;
+  int64_t CtsReadMs = -1;
+};
+LineRecord Line;
+
+int64_t NowMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+std::string ErrorText(const std::string& device, int error) { return device + ": " + std::strerror(error); }
+
+void MakeRaw(termios& t, bool modem) {
+  cfmakeraw(&t);
+  if (modem) {
+    // Modem lines are read with TIOCMGET; the driver must not act on them:
+    // no hang-up on close (DTR stays up), no blocking for DCD, CTS by hand.
+    t.c_cflag |= CLOCAL | CREAD;
+    t.c_cflag &= static_cast<tcflag_t>(~(HUPCL | CRTSCTS));
+  }
+  t.c_iflag &= static_cast<tcflag_t>(~(IXON | IXOFF | IXANY));
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+}
+
+// Puts a terminal descriptor into raw mode, keeping its old settings for Close.
+bool SetUpTerminal(int fd, bool modem, const std::string& device, std::string& error) {
+  if (tcgetattr(fd, &Line.SavedInTermios) != 0) {
+    error = ErrorText(device, errno);
+    return false;
+  }
+  Line.InTermiosSaved = true;
+  termios t = Line.SavedInTermios;
+  MakeRaw(t, modem);
+  if (tcsetattr(fd, TCSANOW, &t) != 0) {
+    error = ErrorText(device, errno);
+    return false;
+  }
+  int lines = 0;
+  Line.ModemLines = modem && ioctl(fd, TIOCMGET, &lines) == 0;
+  return true;
+}
+
+bool SetNonBlocking(int fd, int& saved) {
+  saved = fcntl(fd, F_GETFL);
+  return saved != -1 && fcntl(fd, F_SETFL, saved | O_NONBLOCK) == 0;
+}
+
+void RestoreAndForget() {
+  if (Line.InTermiosSaved) {
+    termios t = Line.SavedInTermios;
+    if (Line.Kind == LineKind::Device) t.c_cflag &= static_cast<tcflag_t>(~HUPCL);
+    tcsetattr(Line.InFd, TCSANOW, &t);
+  }
+  if (Line.SavedInFlags != -1) fcntl(Line.InFd, F_SETFL, Line.SavedInFlags);
+  if (Line.SavedOutFlags != -1 && Line.OutFd != Line.InFd) fcntl(Line.OutFd, F_SETFL, Line.SavedOutFlags);
+  if (Line.OwnFd) close(Line.InFd);
+  Line = {};
+}
+
+bool OpenDevice(const std::string& path, std::string& error) {
+  const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = ErrorText(path, errno);
+    return false;
+  }
+  Line.Kind = LineKind::Device;
+  Line.InFd = Line.OutFd = fd;
+  Line.OwnFd = true;
+  if (!isatty(fd)) {
+    error = path + ": not a serial device";
+    return false;
+  }
+  return SetUpTerminal(fd, true, path, error);
+}
+
+bool OpenStdio(std::string& error) {
+  Line.Kind = LineKind::Stdio;
+  Line.InFd = STDIN_FILENO;
+  Line.OutFd = STDOUT_FILENO;
+  if (!SetNonBlocking(Line.InFd, Line.SavedInFlags) || !SetNonBlocking(Line.OutFd, Line.SavedOutFlags)) {
+    error = ErrorText("stdio", errno);
+    return false;
+  }
+  if (isatty(Line.InFd) && !SetUpTerminal(Line.InFd, false, "stdio", error)) return false;
+  return true;
+}
+
+bool OpenDescriptor(const std::string& value, std::string& error) {
+  const std::string digits = value.substr(3);
+  char* end = nullptr;
+  errno = 0;
+  const long fd = std::strtol(digits.c_str(), &end, 10);
+  if (digits.empty() || *end != '\0' || errno != 0 || fd < 0 || fd > 65535) {
+    error = value + ": not a descriptor number";
+    return false;
+  }
+  Line.Kind = LineKind::Descriptor;
+  Line.InFd = Line.OutFd = static_cast<int>(fd);
+  if (!SetNonBlocking(Line.InFd, Line.SavedInFlags)) {
+    error = ErrorText(value, errno);
+    return false;
+  }
+  struct stat st {};
+  Line.Socket = fstat(Line.InFd, &st) == 0 && S_ISSOCK(st.st_mode);
+  if (isatty(Line.InFd) && !SetUpTerminal(Line.InFd, true, value, error)) return false;
+  return true;
+}
+
+void HangUp() {
+  Line.HungUp = true;
+  Line.Queue.clear();
+}
+
+ssize_t WriteSome(const char* data, size_t size) {
+  if (Line.Socket) return send(Line.OutFd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+  return write(Line.OutFd, data, size);
+}
+
+// Reads the line's modem status (DCD, CTS); false when it cannot be read.
+bool ModemStatus(int& lines) { return ioctl(Line.InFd, TIOCMGET, &lines) == 0; }
+
+}  // namespace
+
+bool SerialLineOpen(int port, std::string& error) {
+  if (Line.Kind != LineKind::None) SerialLineClose();
+  std::signal(SIGPIPE, SIG_IGN);
+  const std::string name = "ROPEQUEST_COM" + std::to_string(port);
+  const char* env = std::getenv(name.c_str());
+  const std::string value = env && *env ? env : "/dev/ttyS" + std::to_string(port - 1);
+  bool ok;
+  if (value == "stdio") {
+    ok = OpenStdio(error);
+  } else if (value.rfind("fd:", 0) == 0) {
+    ok = OpenDescriptor(value, error);
+  } else {
+    ok = OpenDevice(value, error);
+  }
+  if (!ok) RestoreAndForget();
+  return ok;
+}
+
+void SerialLineClose() {
+  if (Line.Kind == LineKind::None) return;
+  SerialLineFlush();
+  RestoreAndForget();
+}
+
+bool SerialLineIsOpen() { return Line.Kind != LineKind::None; }
+
+int SerialLinePollFd() { return Line.Kind != LineKind::None && !Line.HungUp ? Line.InFd : -1; }
+
+bool SerialLineIsStdio() { return Line.Kind == LineKind::Stdio; }
+
+void SerialLineSetRate(int32_t rate) {
+  if (!Line.InTermiosSaved || Line.Kind == LineKind::Stdio) return;
+  struct {
+    int32_t Rate;
+    speed_t Speed;
+  } const kSpeeds[] = {{50, B50},       {75, B75},       {110, B110},       {134, B134},     {150, B150},
+                       {200, B200},     {300, B300},     {600, B600},       {1200, B1200},   {1800, B1800},
+                       {2400, B2400},   {4800, B4800},   {9600, B9600},     {19200, B19200}, {38400, B38400},
+                       {57600, B57600}, {115200, B115200}};
+  for (const auto& s : kSpeeds) {
+    if (s.Rate != rate) continue;
+    termios t{};
+    if (tcgetattr(Line.InFd, &t) != 0) return;
+    cfsetispeed(&t, s.Speed);
+    cfsetospeed(&t, s.Speed);
+    tcsetattr(Line.InFd, TCSANOW, &t);
+    return;
+  }
+  // A rate termios has no constant for (14400, 28800, ...) leaves the line at
+  // the rate the BBS gave it.
+}
+
+void SerialLineSetFormat(int dataBits, int parity, int stopBits) {
+  if (!Line.InTermiosSaved || Line.Kind == LineKind::Stdio) return;
+  termios t{};
+  if (tcgetattr(Line.InFd, &t) != 0) return;
+  constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
+  t.c_cflag &= static_cast<tcflag_t>(~(CSIZE | PARENB | PARODD | CSTOPB));
+  t.c_cflag |= kSizes[dataBits - 5];
+  if (parity == 1) t.c_cflag |= PARENB;
+  if (parity == 2) t.c_cflag |= PARENB | PARODD;
+  if (stopBits == 2) t.c_cflag |= CSTOPB;
+  tcsetattr(Line.InFd, TCSANOW, &t);
+}
+
+size_t SerialLineReceive(uint8_t* buffer, size_t max) {
+  if (Line.Kind == LineKind::None || Line.HungUp || max == 0) return 0;
+  for (;;) {
+    const ssize_t n = Line.Socket ? recv(Line.InFd, buffer, max, MSG_DONTWAIT) : read(Line.InFd, buffer, max);
+    if (n > 0) {
+      if (!Line.Socket) return static_cast<size_t>(n);
+      const size_t kept = TelnetDecode(Line.Telnet, buffer, static_cast<size_t>(n), buffer);
+      // Pure negotiation: look for data behind it before reporting none.
+      if (kept > 0 || static_cast<size_t>(n) < max) return kept;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
+    HangUp();  // end of input, or the line failed (EIO once a pty's master is gone)
+    return 0;
+  }
+}
+
+bool SerialLineCarrier() {
+  if (Line.Kind == LineKind::None || Line.HungUp) return false;
+  if (Line.ModemLines) {
+    int lines = 0;
+    if (ModemStatus(lines)) return (lines & TIOCM_CAR) != 0;
+  }
+  pollfd fds[2] = {{Line.InFd, POLLIN | POLLRDHUP, 0}, {Line.OutFd, 0, 0}};
+  const nfds_t count = Line.OutFd != Line.InFd ? 2 : 1;
+  if (poll(fds, count, 0) < 0) return true;
+  const short in = fds[0].revents;
+  // Input still waiting keeps the line up until it has been read; then the
+  // end of input shows again.
+  if ((in & (POLLERR | POLLNVAL)) || ((in & (POLLHUP | POLLRDHUP)) && !(in & POLLIN))) HangUp();
+  if (count == 2 && (fds[1].revents & (POLLERR | POLLHUP | POLLNVAL))) HangUp();
+  if (!Line.HungUp && Line.Socket && (in & POLLRDHUP)) {
+    char peek;
+    if (recv(Line.InFd, &peek, 1, MSG_PEEK | MSG_DONTWAIT) == 0) HangUp();
+  }
+  return !Line.HungUp;
+}
+
+bool SerialLineClearToSend() {
+  if (!Line.ModemLines || Line.HungUp) return true;
+  // One look at the modem lines per tick: a look per byte would cost a
+  // system call per byte sent.
+  const int64_t now = NowMs();
+  if (Line.Cts && Line.CtsReadMs >= 0 && now - Line.CtsReadMs < 55) return true;
+  int lines = 0;
+  Line.Cts = !ModemStatus(lines) || (lines & TIOCM_CTS) != 0;
+  Line.CtsReadMs = now;
+  return Line.Cts;
+}
+
+bool SerialLineSend(uint8_t b) {
+  if (Line.Kind == LineKind::None) return false;
+  if (Line.HungUp) return true;  // nobody is listening: the byte goes nowhere at once
+  if (Line.Queue.size() + 2 > kQueueLimit) SerialLineFlush();
+  if (Line.Socket) {
+    TelnetEncode(b, Line.Queue);
+  } else {
+    Line.Queue.push_back(static_cast<char>(b));
+  }
+  return true;
+}
+
+void SerialLineFlush() {
+  if (Line.Kind == LineKind::None || Line.Queue.empty()) return;
+  if (Line.HungUp) {
+    Line.Queue.clear();
+    return;
+  }
+  size_t done = 0;
+  int64_t lastProgress = NowMs();
+  while (done < Line.Queue.size()) {
+    const ssize_t n = WriteSome(Line.Queue.data() + done, Line.Queue.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      lastProgress = NowMs();
+      continue;
+    }
+    if (n < 0 && errno == EINTR) {
+      if (HangupSignalled()) break;
+      continue;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // The caller is not taking bytes: wait for room, within the budget.
+      const int64_t left = kStallLimitMs - (NowMs() - lastProgress);
+      if (left <= 0) break;
+      pollfd fd{Line.OutFd, POLLOUT, 0};
+      if (poll(&fd, 1, static_cast<int>(left)) < 0 && errno == EINTR && HangupSignalled()) break;
+      continue;
+    }
+    HangUp();  // EPIPE, ECONNRESET, EIO: the caller is gone
+    return;
+  }
+  Line.Queue.clear();
+}
+
+}  // namespace platform
