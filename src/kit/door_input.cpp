@@ -37,12 +37,13 @@ bool Remote() { return DoorInfo.BaudRate != 0; }
 
 constexpr std::string_view kCarrierLost = "Loss of Carrier Detected!  Returning to BBS!";
 
-// A hang-up or termination signal counts as carrier loss. A local run just
-// ends: there is nobody to tell.
+// A hang-up or termination signal counts as carrier loss, and so does a
+// line that hangs up while the door waits (a closed socket or pty wakes the
+// wait at once, so the caller is not kept for the idle limit). A local run
+// just ends: there is nobody to tell.
 void CheckHangup() {
-  if (!platform::HangupSignalled()) return;
-  if (Remote()) EndDoor(kCarrierLost, false);
-  platform::Halt(0);
+  if (Remote() && !ComCarrier()) EndDoor(kCarrierLost, false);
+  if (platform::HangupSignalled()) platform::Halt(0);
 }
 
 bool InputWaiting() { return platform::KeyPressed() || (Remote() && ComCharReady()); }
@@ -70,10 +71,9 @@ uint8_t DoorReadKey() {
     int32_t mark = SecondsOfDay();
     UpdateStatusLine(false);
     int idle = 0;
-    // Carrier is tested once per call (and after each sysop function key),
-    // not inside the wait.
+    // Carrier is tested on every call (and after each sysop function key)
+    // and on every pass of the wait.
     CheckHangup();
-    if (Remote() && !ComCarrier()) EndDoor(kCarrierLost, false);
 
     while (!InputWaiting()) {
       CheckHangup();

@@ -26,6 +26,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/process.h"
 #include "platform/telnet.h"
 
@@ -141,6 +142,8 @@ bool OpenStdio(std::string& error) {
     return false;
   }
   if (isatty(Line.InFd) && !SetUpTerminal(Line.InFd, false, "stdio", error)) return false;
+  // The caller owns the terminal: the sysop's screen is not drawn on it.
+  SetLocalScreenHeadless(true);
   return true;
 }
 
@@ -207,8 +210,6 @@ void SerialLineClose() {
 bool SerialLineIsOpen() { return Line.Kind != LineKind::None; }
 
 int SerialLinePollFd() { return Line.Kind != LineKind::None && !Line.HungUp ? Line.InFd : -1; }
-
-bool SerialLineIsStdio() { return Line.Kind == LineKind::Stdio; }
 
 void SerialLineSetRate(int32_t rate) {
   if (!Line.InTermiosSaved || Line.Kind == LineKind::Stdio) return;
