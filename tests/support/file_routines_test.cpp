@@ -55,6 +55,8 @@ std::string Rep(const std::string& s, int n) {
 }
 
 const std::string kFull = "\xDB";  // █
+// A field is written in white right after the move to it.
+const std::string kWhite = "\x1b[0;1;37;40m";
 
 class FileRoutinesTest : public rqtest::DoorTest {
  protected:
@@ -158,8 +160,8 @@ TEST_F(FileRoutinesTest, AMediumFileShowsNoProgressUntilTheEnd) {
   EXPECT_EQ(Copy("medium.bin", "wwiv\\"), -1);
   EXPECT_EQ(FileBytes("wwiv/medium.bin"), bytes);
   // The bytes-copied and percent fields are written once each, at the end.
-  EXPECT_EQ(Count(Fake.LineOutput, "\x1b[8;27H"), 1u);
-  EXPECT_EQ(Count(Fake.LineOutput, "\x1b[10;55H"), 1u);
+  EXPECT_EQ(Count(Fake.LineOutput, kWhite + "\x1b[8;27H"), 1u);
+  EXPECT_EQ(Count(Fake.LineOutput, kWhite + "\x1b[10;55H"), 1u);
   EXPECT_EQ(Count(Fake.LineOutput, Rep(kFull, 40)), 1u);
   EXPECT_EQ(ScreenText(27, 7, 6), "100000");
   EXPECT_EQ(ScreenText(27, 8, 6), "100000");
@@ -174,8 +176,8 @@ TEST_F(FileRoutinesTest, ALargeFileShowsMarksBytesAndPercentAsItGoes) {
   WriteFile("large.bin", bytes);
   EXPECT_EQ(Copy("large.bin", "wwiv"), -1);
   EXPECT_EQ(FileBytes("wwiv/large.bin"), bytes);
-  EXPECT_EQ(Count(Fake.LineOutput, "\x1b[8;27H"), 41u + 1u);
-  EXPECT_EQ(Count(Fake.LineOutput, "\x1b[10;55H"), 83u + 1u);
+  EXPECT_EQ(Count(Fake.LineOutput, kWhite + "\x1b[8;27H"), 41u + 1u);
+  EXPECT_EQ(Count(Fake.LineOutput, kWhite + "\x1b[10;55H"), 83u + 1u);
   EXPECT_NE(Fake.LineOutput.find("1679360"), std::string::npos);  // 410 blocks, the last mark
   EXPECT_NE(Fake.LineOutput.find(" 83"), std::string::npos);
   EXPECT_EQ(Count(Fake.LineOutput, Rep(kFull, 40)), 0u);  // never the whole bar at once
@@ -225,7 +227,9 @@ TEST_F(FileRoutinesTest, AMissingSourceOrDirectoryEndsWithExitCode1) {
     EXPECT_EQ(Copy(c.source, c.dir), 1) << c.message;
     const size_t at = Fake.LineOutput.find(c.message);
     ASSERT_NE(at, std::string::npos) << c.message;
-    if (c.ansi) EXPECT_EQ(Fake.LineOutput.substr(at - 12, 12), "\x1b[0;1;33;40m");  // yellow
+    if (c.ansi) {
+      EXPECT_EQ(Fake.LineOutput.substr(at - 12, 12), "\x1b[0;1;33;40m");  // yellow
+    }
   }
   EXPECT_FALSE(fs::exists("nodir"));
   EXPECT_EQ(FileBytes("there.txt"), "x");
