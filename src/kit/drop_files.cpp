@@ -1,0 +1,423 @@
+// kit/drop_files.cpp: the seven drop-file readers.
+//
+// Every text reader walks its file line by line in the order of the format,
+// assigning each field as soon as it is read. The first number field that
+// does not hold a number stops all further reading (the fields read before it
+// stay set); the failure is reported once, after the last line, with the
+// reader's cannot-read message.
+#include "kit/drop_files.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "kit/door_info.h"
+#include "kit/text_file.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/process.h"
+
+namespace kit {
+
+namespace {
+
+const std::string kBox = "\xFE ";  // the "■ " every start-up message begins with
+
+// Two BELs, the message and a line end on the local console; then the end.
+[[noreturn]] void DropFileError(const std::string& message) {
+  platform::WriteText("\a\a");
+  platform::WriteText(message);
+  platform::WriteText("\r\n");
+  platform::Halt(0);
+}
+
+[[noreturn]] void Stop(DropFailure failure, std::string_view upperName) {
+  DropFileError(DropFileMessage(failure, upperName));
+}
+
+int16_t Low16(int32_t value) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value))); }
+
+// A text drop file being read. After the first failed read every later read
+// does nothing and leaves its field as it was.
+class DropReader {
+ public:
+  explicit DropReader(std::string bytes) : file_(std::move(bytes)) {}
+
+  void Fail() { ok_ = false; }
+  bool Ok() const { return ok_; }
+
+  // Skips lines that the format does not use.
+  void Skip(int lines = 1) {
+    for (int i = 0; i < lines && ok_; ++i) file_.ReadLine();
+  }
+  // A whole line as text (at most 255 characters kept).
+  bool Text(std::string& field) {
+    if (!ok_) return false;
+    field = file_.ReadLine();
+    return true;
+  }
+  // A number field; false (and the reading stops) when it holds no number.
+  bool Number(int32_t& field) {
+    if (!ok_) return false;
+    int32_t value = 0;
+    if (!file_.ReadNumber(value)) {
+      ok_ = false;
+      return false;
+    }
+    field = value;
+    return true;
+  }
+  // A number field kept in 16 bits: the low 16 bits of the number read.
+  bool Number16(int16_t& field) {
+    int32_t value = 0;
+    if (!Number(value)) return false;
+    field = Low16(value);
+    return true;
+  }
+  // The raw word of a number field, for fields with their own number rules.
+  bool Word(std::string& word) {
+    if (!ok_) return false;
+    word = file_.ReadWord();
+    return true;
+  }
+
+ private:
+  TextFile file_;
+  bool ok_ = true;
+};
+
+// Steps 1-3 of every text reader: the existence test, then opening and
+// reading the file. existName and openName are the spellings the reader uses
+// for the two steps; upperName is the name shown in messages.
+std::string LoadTextDropFile(std::string_view existName, std::string_view openName, std::string_view upperName,
+                             bool& readOk) {
+  const std::string dropPath = DoorInfo.DropPath;
+  if (!DropFileExists(dropPath + std::string(existName))) Stop(DropFailure::NotFound, upperName);
+  platform::File file;
+  if (file.Open(dropPath + std::string(openName), platform::FileMode::Read) != platform::kDosOk)
+    Stop(DropFailure::CannotOpen, upperName);
+  std::string bytes;
+  readOk = true;
+  std::array<uint8_t, 4096> buffer{};
+  for (;;) {
+    size_t got = 0;
+    if (file.Read(buffer.data(), buffer.size(), got) != platform::kDosOk) {
+      // A disk error: nothing of the file is taken.
+      readOk = false;
+      bytes.clear();
+      break;
+    }
+    if (got == 0) break;
+    bytes.append(reinterpret_cast<const char*>(buffer.data()), got);
+  }
+  if (file.Close() != platform::kDosOk) readOk = false;
+  return bytes;
+}
+
+// A field is "exactly" a fixed word: same length, same letter case.
+bool Is(const std::string& line, std::string_view word) { return line == word; }
+
+}  // namespace
+
+std::string DropFileMessage(DropFailure failure, std::string_view upperName) {
+  const std::string path = KitUpperCase(DoorInfo.DropPath) + std::string(upperName);
+  switch (failure) {
+    case DropFailure::NotFound:
+      return kBox + "ERROR: " + path + " not found!";
+    case DropFailure::CannotOpen:
+      return kBox + "ERROR opening file:  " + path + "!";
+    case DropFailure::CannotRead:
+      // DOOR.SYS words it its own way; it and DORINFO1.DEF end without "!".
+      if (upperName == "DOOR.SYS") return kBox + "ERROR: Could not read from file: " + path;
+      if (upperName == "DORINFO1.DEF") return kBox + "ERROR reading from file: " + path;
+      return kBox + "ERROR reading from file: " + path + "!";
+  }
+  return {};
+}
+
+bool DropFileExists(std::string_view fileName) {
+  if (fileName.empty()) return false;
+  platform::File file;
+  if (file.Open(fileName, platform::FileMode::ReadWrite) != platform::kDosOk) return false;
+  file.Close();
+  return true;
+}
+
+std::string KitUpperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& ch : upper)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return upper;
+}
+
+void TrimSpaces(std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) {
+    text.clear();
+    return;
+  }
+  text.erase(0, first);
+  text.erase(text.find_last_not_of(' ') + 1);
+}
+
+int16_t PortFromText(std::string_view text) {
+  if (text.size() < 4) return 0;
+  const char digit = text[3];
+  return digit >= '0' && digit <= '9' ? static_cast<int16_t>(digit - '0') : 0;
+}
+
+bool ParseSecondsText(std::string_view text, int32_t& seconds) {
+  seconds = 0;
+  if (text.empty()) return false;
+  if (ParseInteger(text, seconds) == 0) return true;
+  // WWIV writes the seconds left with a fraction ("2700.000"): take the
+  // whole-number part when everything after the point is digits.
+  const auto point = text.find('.');
+  if (point == std::string_view::npos) return false;
+  const std::string_view whole = text.substr(0, point);
+  for (const char ch : text.substr(point + 1))
+    if (ch < '0' || ch > '9') return false;
+  if (whole.empty() || whole.back() < '0' || whole.back() > '9' || whole.find('$') != std::string_view::npos)
+    return false;
+  return ParseInteger(whole, seconds) == 0;
+}
+
+void ReadDoorSys() {
+  bool readOk = true;
+  DropReader in(LoadTextDropFile("door.sys", "door.sys", "DOOR.SYS", readOk));
+  if (!readOk) in.Fail();
+  std::string line;
+  if (in.Text(line)) DoorInfo.ComPort = PortFromText(line);  // 1
+  if (in.Ok()) {
+    if (DoorInfo.ComPort != 0) {
+      in.Number(DoorInfo.BaudRate);  // 2
+    } else {
+      in.Skip();
+      DoorInfo.BaudRate = 0;
+    }
+  }
+  in.Skip();                            // 3
+  in.Number16(DoorInfo.NodeNumber);     // 4
+  in.Skip(5);                           // 5-9
+  if (in.Text(line)) DoorInfo.UserName = line;   // 10
+  if (in.Text(line)) DoorInfo.UserCity = line;   // 11
+  if (in.Text(line)) DoorInfo.UserPhone = line;  // 12
+  in.Skip(2);                                    // 13-14
+  in.Number16(DoorInfo.SecurityLevel);           // 15
+  in.Skip(3);                                    // 16-18
+  in.Number16(DoorInfo.MinutesAllowed);          // 19
+  if (in.Text(line)) DoorInfo.AnsiEnabled = Is(line, "GR");  // 20
+  in.Skip(15);                                               // 21-35
+  if (in.Text(line)) DoorInfo.UserAlias = line;              // 36
+  in.Skip();                                                 // 37
+  if (in.Text(line) && Is(line, "Y")) DoorInfo.ErrorCorrecting = true;  // 38
+  if (!in.Ok()) Stop(DropFailure::CannotRead, "DOOR.SYS");
+}
+
+void ReadDorinfoDef() {
+  bool readOk = true;
+  DropReader in(LoadTextDropFile("dorinfo1.def", "dorinfo1.def", "DORINFO1.DEF", readOk));
+  if (!readOk) in.Fail();
+  std::string line;
+  in.Skip(3);                                                    // 1-3
+  if (in.Text(line)) DoorInfo.ComPort = PortFromText(line);      // 4
+  in.Number(DoorInfo.BaudRate);                                  // 5
+  in.Skip();                                                     // 6
+  std::string firstName;
+  if (in.Text(firstName)) DoorInfo.UserName = firstName;         // 7
+  if (in.Text(line)) {                                           // 8
+    DoorInfo.UserName = CutText(firstName + " " + line);
+    DoorInfo.UserAlias = DoorInfo.UserName;
+  }
+  if (in.Text(line)) DoorInfo.UserCity = line;                   // 9
+  if (in.Text(line)) DoorInfo.AnsiEnabled = Is(line, "1");       // 10
+  in.Number16(DoorInfo.SecurityLevel);                           // 11
+  in.Number16(DoorInfo.MinutesAllowed);                          // 12
+  if (!in.Ok()) Stop(DropFailure::CannotRead, "DORINFO1.DEF");
+}
+
+void ReadCallinfoBbs() {
+  bool readOk = true;
+  DropReader in(LoadTextDropFile("callinfo.bbs", "callinfo.bbs", "CALLINFO.BBS", readOk));
+  if (!readOk) in.Fail();
+  std::string line;
+  if (in.Text(line)) {  // 1
+    DoorInfo.UserName = line;
+    DoorInfo.UserAlias = line;
+  }
+  if (in.Text(line)) {  // 2: a rate code; anything that is not a number is code 0
+    int32_t code = 0;
+    if (ParseInteger(line, code) != 0) code = 0;
+    switch (code) {
+      case 0: DoorInfo.BaudRate = 2400; break;
+      case 1: DoorInfo.BaudRate = 300; break;
+      case 2: DoorInfo.BaudRate = 1200; break;
+      case 3: DoorInfo.BaudRate = 9600; break;
+      case 4: DoorInfo.BaudRate = 19200; break;
+      case 5: DoorInfo.BaudRate = 0; break;
+      default: break;
+    }
+  }
+  if (in.Text(line)) DoorInfo.UserCity = line;                  // 3
+  in.Number16(DoorInfo.SecurityLevel);                          // 4
+  in.Number16(DoorInfo.MinutesAllowed);                         // 5
+  if (in.Text(line)) DoorInfo.AnsiEnabled = Is(line, "COLOR");  // 6
+  in.Skip(10);                                                  // 7-16
+  if (in.Text(line)) DoorInfo.UserPhone = line;                 // 17
+  in.Skip(11);                                                  // 18-28
+  if (in.Text(line)) DoorInfo.ComPort = PortFromText(line);     // 29
+  in.Skip(3);                                                   // 30-32
+  if (in.Text(line) && !Is(line, "Normal Connection")) DoorInfo.ErrorCorrecting = true;  // 33
+  in.Skip();                                                                            // 34
+  in.Number16(DoorInfo.NodeNumber);                                                     // 35
+  if (!in.Ok()) Stop(DropFailure::CannotRead, "CALLINFO.BBS");
+}
+
+void ReadSfdoorsDat() {
+  bool readOk = true;
+  DropReader in(LoadTextDropFile("sfdoors.dat", "sfdoors.dat", "SFDOORS.DAT", readOk));
+  if (!readOk) in.Fail();
+  std::string line;
+  in.Skip();            // 1
+  if (in.Text(line)) {  // 2
+    DoorInfo.UserName = line;
+    DoorInfo.UserAlias = line;
+  }
+  in.Skip(2);                                                  // 3-4
+  in.Number(DoorInfo.BaudRate);                                // 5
+  in.Number16(DoorInfo.ComPort);                               // 6
+  in.Number16(DoorInfo.MinutesAllowed);                        // 7
+  in.Skip(2);                                                  // 8-9
+  if (in.Text(line)) DoorInfo.AnsiEnabled = Is(line, "TRUE");  // 10
+  in.Number16(DoorInfo.SecurityLevel);                         // 11
+  in.Skip(9);                                                  // 12-20
+  if (in.Text(line) && Is(line, "TRUE")) DoorInfo.ErrorCorrecting = true;  // 21
+  in.Skip(2);                                                              // 22-23
+  in.Number16(DoorInfo.NodeNumber);                                        // 24
+  if (!in.Ok()) Stop(DropFailure::CannotRead, "SFDOORS.DAT");
+}
+
+void ReadChainTxt() {
+  bool readOk = true;
+  DropReader in(LoadTextDropFile("CHAIN.TXT", "CHAIN.TXT", "CHAIN.TXT", readOk));
+  if (!readOk) in.Fail();
+  std::string line;
+  in.Skip();                                     // 1
+  if (in.Text(line)) DoorInfo.UserAlias = line;  // 2
+  if (in.Text(line)) DoorInfo.UserName = line;   // 3
+  in.Skip(7);                                    // 4-10
+  in.Number16(DoorInfo.SecurityLevel);           // 11
+  in.Skip(2);                                    // 12-13
+  if (in.Text(line)) DoorInfo.AnsiEnabled = Is(line, "1");  // 14
+  in.Skip();                                                // 15
+  std::string word;
+  if (in.Word(word)) {  // 16: seconds left, WWIV writes them as "   2700.000"
+    int32_t seconds = 0;
+    if (word.empty() || ParseSecondsText(word, seconds))
+      DoorInfo.MinutesAllowed = Low16(seconds / 60);
+    else
+      in.Fail();
+  }
+  in.Skip(3);  // 17-19
+  bool localCaller = false;
+  if (in.Word(word)) {  // 20: the rate; "KB" is WWIV's local caller
+    int32_t rate = 0;
+    if (word == "KB") {
+      localCaller = true;
+      DoorInfo.BaudRate = 0;
+    } else if (ParseInteger(word, rate) == 0 || word.empty()) {
+      DoorInfo.BaudRate = rate;
+    } else {
+      in.Fail();
+    }
+  }
+  // 21: the port; a local caller has none, whatever the line says.
+  if (in.Number16(DoorInfo.ComPort) && localCaller) DoorInfo.ComPort = 0;
+  if (!in.Ok()) Stop(DropFailure::CannotRead, "CHAIN.TXT");
+}
+
+void ReadTribbsSys() {
+  bool readOk = true;
+  DropReader in(LoadTextDropFile("tribbs.sys", "TRIBBS.SYS", "TRIBBS.SYS", readOk));
+  if (!readOk) in.Fail();
+  std::string line;
+  in.Skip();                                                // 1
+  if (in.Text(line)) DoorInfo.UserName = line;              // 2
+  in.Skip();                                                // 3
+  in.Number16(DoorInfo.SecurityLevel);                      // 4
+  in.Skip();                                                // 5
+  if (in.Text(line)) DoorInfo.AnsiEnabled = Is(line, "Y");  // 6
+  in.Number16(DoorInfo.MinutesAllowed);                     // 7
+  in.Skip(3);                                               // 8-10
+  in.Number16(DoorInfo.NodeNumber);                         // 11
+  in.Number16(DoorInfo.ComPort);                            // 12
+  in.Number(DoorInfo.BaudRate);                             // 13
+  in.Skip(2);                                               // 14-15
+  if (in.Text(line) && Is(line, "Y")) DoorInfo.ErrorCorrecting = true;  // 16
+  in.Skip(2);                                                           // 17-18
+  if (in.Text(line)) DoorInfo.UserAlias = line;                         // 19
+  if (!in.Ok()) Stop(DropFailure::CannotRead, "TRIBBS.SYS");
+}
+
+namespace {
+
+constexpr size_t kPcboardSysSize = 128;
+constexpr size_t kUsersRecordSize = 400;
+
+// A blank-padded text field of a PCBoard record, trimmed.
+template <size_t N>
+std::string FixedText(const std::array<uint8_t, N>& rec, size_t offset, size_t width) {
+  std::string text(reinterpret_cast<const char*>(rec.data()) + offset, width);
+  TrimSpaces(text);
+  return text;
+}
+
+}  // namespace
+
+void ReadPcboardSys() {
+  const std::string dropPath = DoorInfo.DropPath;
+  if (!DropFileExists(dropPath + "pcboard.sys")) Stop(DropFailure::NotFound, "PCBOARD.SYS");
+  if (!DropFileExists(dropPath + "USERS")) Stop(DropFailure::NotFound, "USERS");
+
+  std::array<uint8_t, kPcboardSysSize> sys{};
+  {
+    platform::File file;
+    if (file.Open(dropPath + "pcboard.sys", platform::FileMode::ReadWrite) != platform::kDosOk)
+      Stop(DropFailure::CannotOpen, "PCBOARD.SYS");
+    const bool readOk = file.ReadExact(sys.data(), sys.size()) == platform::kDosOk;
+    const bool closeOk = file.Close() == platform::kDosOk;
+    if (!readOk || !closeOk) Stop(DropFailure::CannotRead, "PCBOARD.SYS");
+  }
+
+  // The caller's record number in USERS, counted from 1.
+  const int16_t recordNumber = static_cast<int16_t>(static_cast<uint16_t>(sys[23] | (sys[24] << 8)));
+  std::array<uint8_t, kUsersRecordSize> user{};
+  {
+    platform::File file;
+    if (file.Open(dropPath + "users", platform::FileMode::ReadWrite) != platform::kDosOk)
+      Stop(DropFailure::CannotOpen, "USERS");
+    bool ok = recordNumber >= 1 &&
+              file.Seek(static_cast<int64_t>(recordNumber - 1) * static_cast<int64_t>(kUsersRecordSize)) ==
+                  platform::kDosOk;
+    ok = ok && file.ReadExact(user.data(), user.size()) == platform::kDosOk;
+    ok = file.Close() == platform::kDosOk && ok;
+    if (!ok) Stop(DropFailure::CannotRead, "USERS");
+  }
+
+  DoorInfo.ComPort = static_cast<int16_t>(sys[125] - '0');
+  DoorInfo.ErrorCorrecting = sys[10] == '1';
+  DoorInfo.NodeNumber = sys[111];
+  int32_t rate = 0;
+  if (ParseInteger(FixedText(sys, 18, 5), rate) != 0) rate = 0;
+  DoorInfo.BaudRate = rate;
+  DoorInfo.UserName = FixedText(sys, 84, 25);
+  DoorInfo.UserAlias = DoorInfo.UserName;
+  DoorInfo.UserCity = FixedText(user, 25, 24);
+  DoorInfo.AnsiEnabled = sys[11] == 'Y';
+  DoorInfo.SecurityLevel = user[107];
+  DoorInfo.MinutesAllowed = static_cast<int16_t>(static_cast<uint16_t>(sys[109] | (sys[110] << 8)));
+  DoorInfo.UserPhone = FixedText(user, 61, 13);
+}
+
+}  // namespace kit

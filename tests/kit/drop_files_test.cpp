@@ -1,0 +1,625 @@
+// tests/kit/drop_files_test.cpp: the seven drop-file readers.
+#include "kit/drop_files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/door_test.h"
+#include "kit/door_info.h"
+#include "platform/console.h"
+#include "platform/fake/fake.h"
+#include "platform/process.h"
+
+namespace {
+
+using kit::DoorInfo;
+using kit::DoorInfoRecord;
+
+constexpr int kReturned = -1;
+
+// Runs a reader; the exit code when it ended the program, else kReturned.
+int RunReader(void (*reader)()) {
+  try {
+    reader();
+  } catch (const platform::ProgramExit& e) {
+    return e.Code;
+  }
+  return kReturned;
+}
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(ROPEQUEST_SOURCE_DIR) + "/tests/data/drop/" + name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_TRUE(in.good() || in.eof()) << name;
+  return bytes.str();
+}
+
+enum class Layout { CrLf, Lf, Mixed };
+
+// The same lines with other line ends: CR LF, LF alone, or both in turn.
+std::string Relay(const std::string& text, Layout layout) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line.push_back(text[i]);
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const bool crlf = layout == Layout::CrLf || (layout == Layout::Mixed && i % 2 == 1);
+    out += lines[i] + (crlf ? "\r\n" : "\n");
+  }
+  return out;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\r\n";
+  return out;
+}
+
+class DropFilesTest : public rqtest::DoorTest {
+ protected:
+  void SetUp() override {
+    DoorTest::SetUp();
+    // A DOS-style drop path, found whatever its case: the messages show it
+    // upper-cased.
+    std::filesystem::create_directories("c:/bbs");
+    DoorInfo.DropPath = "c:\\bbs\\";
+  }
+  static void Put(const std::string& name, const std::string& bytes) {
+    std::ofstream out("c:/bbs/" + name, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  static std::string Said() { return platform::fake::Fake.PlainOutput; }
+};
+
+void ExpectDoorInfo(const DoorInfoRecord& want, const std::string& label) {
+  SCOPED_TRACE(label);
+  EXPECT_EQ(DoorInfo.UserName, want.UserName);
+  EXPECT_EQ(DoorInfo.UserAlias, want.UserAlias);
+  EXPECT_EQ(DoorInfo.UserCity, want.UserCity);
+  EXPECT_EQ(DoorInfo.UserPhone, want.UserPhone);
+  EXPECT_EQ(DoorInfo.AnsiEnabled, want.AnsiEnabled);
+  EXPECT_EQ(DoorInfo.SecurityLevel, want.SecurityLevel);
+  EXPECT_EQ(DoorInfo.BaudRate, want.BaudRate);
+  EXPECT_EQ(DoorInfo.MinutesAllowed, want.MinutesAllowed);
+  EXPECT_EQ(DoorInfo.ErrorCorrecting, want.ErrorCorrecting);
+  EXPECT_EQ(DoorInfo.NodeNumber, want.NodeNumber);
+  EXPECT_EQ(DoorInfo.ComPort, want.ComPort);
+}
+
+DoorInfoRecord Expected(void (*fill)(DoorInfoRecord&)) {
+  DoorInfoRecord r;
+  fill(r);
+  return r;
+}
+
+struct FormatCase {
+  const char* fixture;       // file in tests/data/drop
+  const char* otherCase;     // the same name in the other letter case
+  void (*reader)();
+  DoorInfoRecord want;
+};
+
+const FormatCase kFormats[] = {
+    {"DOOR.SYS", "door.sys", kit::ReadDoorSys, Expected([](DoorInfoRecord& r) {
+       r.ComPort = 2, r.BaudRate = 14400, r.NodeNumber = 3, r.UserName = "Jane Q Caller";
+       r.UserCity = "Springfield, IL", r.UserPhone = "217 555-0142", r.SecurityLevel = 110;
+       r.MinutesAllowed = 44, r.AnsiEnabled = true, r.UserAlias = "Jaybird", r.ErrorCorrecting = true;
+     })},
+    {"dorinfo1.def", "DORINFO1.DEF", kit::ReadDorinfoDef, Expected([](DoorInfoRecord& r) {
+       r.ComPort = 1, r.BaudRate = 2400, r.UserName = "JOHN SMITH", r.UserAlias = "JOHN SMITH";
+       r.UserCity = "DAYTON, OH", r.AnsiEnabled = true, r.SecurityLevel = 50, r.MinutesAllowed = 37;
+     })},
+    {"CALLINFO.BBS", "callinfo.bbs", kit::ReadCallinfoBbs, Expected([](DoorInfoRecord& r) {
+       r.UserName = r.UserAlias = "MARY ANN JONES", r.BaudRate = 9600, r.UserCity = "AUSTIN, TX";
+       r.SecurityLevel = 20, r.MinutesAllowed = 45, r.AnsiEnabled = true, r.UserPhone = "512-555-0117";
+       r.ComPort = 2, r.ErrorCorrecting = true, r.NodeNumber = 2;
+     })},
+    {"SFDOORS.DAT", "sfdoors.dat", kit::ReadSfdoorsDat, Expected([](DoorInfoRecord& r) {
+       r.UserName = r.UserAlias = "BOB WHITE", r.BaudRate = 2400, r.ComPort = 1, r.MinutesAllowed = 30;
+       r.AnsiEnabled = true, r.SecurityLevel = 10, r.ErrorCorrecting = true, r.NodeNumber = 4;
+     })},
+    {"chain.txt", "CHAIN.TXT", kit::ReadChainTxt, Expected([](DoorInfoRecord& r) {
+       r.UserAlias = "THE WANDERER", r.UserName = "Walter Wander", r.SecurityLevel = 30;
+       r.AnsiEnabled = true, r.MinutesAllowed = 45, r.BaudRate = 2400, r.ComPort = 2;
+     })},
+    {"TRIBBS.SYS", "tribbs.sys", kit::ReadTribbsSys, Expected([](DoorInfoRecord& r) {
+       r.UserName = "Tina Tribble", r.SecurityLevel = 25, r.AnsiEnabled = true, r.MinutesAllowed = 52;
+       r.NodeNumber = 2, r.ComPort = 1, r.BaudRate = 28800, r.ErrorCorrecting = true, r.UserAlias = "TT";
+     })},
+};
+
+// Every text format, in the layout of a DOS BBS (CR LF), of a Linux BBS (LF)
+// and mixed, under either spelling of its name.
+TEST_F(DropFilesTest, ReadsEveryTextFormatInEveryLayoutAndNameCase) {
+  for (const FormatCase& c : kFormats) {
+    for (const Layout layout : {Layout::CrLf, Layout::Lf, Layout::Mixed}) {
+      for (const char* name : {c.fixture, c.otherCase}) {
+        std::filesystem::remove_all("c:/bbs");
+        std::filesystem::create_directories("c:/bbs");
+        DoorInfo = {};
+        DoorInfo.DropPath = "c:\\bbs\\";
+        Put(name, Relay(Fixture(c.fixture), layout));
+        const std::string label = std::string(name) + " layout " + std::to_string(static_cast<int>(layout));
+        ASSERT_EQ(RunReader(c.reader), kReturned) << label << ": " << Said();
+        ExpectDoorInfo(c.want, label);
+      }
+    }
+  }
+  EXPECT_EQ(Said(), "");
+}
+
+// A file ending in LF alone must not read as one long line: the old rule
+// (only CR ends a line) would have turned this file into a read failure.
+TEST_F(DropFilesTest, LinuxLineEndsAreLineEnds) {
+  Put("door.sys", Relay(Fixture("DOOR.SYS"), Layout::Lf));
+  ASSERT_EQ(RunReader(kit::ReadDoorSys), kReturned) << Said();
+  EXPECT_EQ(DoorInfo.UserName, "Jane Q Caller");
+  EXPECT_EQ(DoorInfo.NodeNumber, 3);
+}
+
+TEST_F(DropFilesTest, PcboardFixture) {
+  Put("PCBOARD.SYS", Fixture("PCBOARD.SYS"));
+  Put("USERS", Fixture("USERS"));
+  ASSERT_EQ(RunReader(kit::ReadPcboardSys), kReturned) << Said();
+  ExpectDoorInfo(Expected([](DoorInfoRecord& r) {
+                   r.ComPort = 2, r.ErrorCorrecting = true, r.NodeNumber = 4, r.BaudRate = 9600;
+                   r.UserName = r.UserAlias = "PETER PCB CALLER", r.UserCity = "BOSTON, MA";
+                   r.AnsiEnabled = true, r.SecurityLevel = 20, r.MinutesAllowed = 38;
+                   r.UserPhone = "617-555-0133";
+                 }),
+                 "PCBOARD.SYS");
+}
+
+// ---- DOOR.SYS edge cases ----
+
+// The DOOR.SYS fixture with some lines replaced (1-based).
+std::string DoorSysWith(std::vector<std::pair<int, std::string>> changes, size_t lineCount = 52) {
+  std::string crlf = Relay(Fixture("DOOR.SYS"), Layout::CrLf);
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < crlf.size(); ++i) {
+    if (crlf[i] == '\r') {
+      lines.push_back(line);
+      line.clear();
+      ++i;
+    } else {
+      line.push_back(crlf[i]);
+    }
+  }
+  for (const auto& [n, text] : changes) lines[static_cast<size_t>(n - 1)] = text;
+  lines.resize(lineCount);
+  return Lines(lines);
+}
+
+TEST_F(DropFilesTest, DoorSysPortRateGraphicsAndErrorCorrection) {
+  struct {
+    std::vector<std::pair<int, std::string>> changes;
+    int16_t port;
+    int32_t rate;
+    bool ansi;
+    bool errorCorrecting;
+  } const kCases[] = {
+      {{{1, "COM0:"}, {2, "14400"}}, 0, 0, true, true},
+      {{{1, "COM0:"}, {2, "not a rate"}}, 0, 0, true, true},  // line 2 is not even read
+      {{{1, "COM2:"}, {2, "14400"}}, 2, 14400, true, true},
+      {{{1, "COM2"}, {2, "2400"}}, 2, 2400, true, true},
+      {{{1, "COM10:"}, {2, "2400"}}, 1, 2400, true, true},  // one digit only
+      {{{1, "CO"}, {2, "2400"}}, 0, 0, true, true},
+      {{{20, "gr"}}, 2, 14400, false, true},
+      {{{20, "NG"}}, 2, 14400, false, true},
+      {{{20, "GR "}}, 2, 14400, false, true},
+      {{{38, "y"}}, 2, 14400, true, false},
+      {{{38, "N"}}, 2, 14400, true, false},
+  };
+  for (const auto& c : kCases) {
+    DoorInfo = {};
+    DoorInfo.DropPath = "c:\\bbs\\";
+    Put("DOOR.SYS", DoorSysWith(c.changes));
+    ASSERT_EQ(RunReader(kit::ReadDoorSys), kReturned) << c.changes.front().second << Said();
+    EXPECT_EQ(DoorInfo.ComPort, c.port) << c.changes.front().second;
+    EXPECT_EQ(DoorInfo.BaudRate, c.rate) << c.changes.front().second;
+    EXPECT_EQ(DoorInfo.AnsiEnabled, c.ansi) << c.changes.front().second;
+    EXPECT_EQ(DoorInfo.ErrorCorrecting, c.errorCorrecting) << c.changes.front().second;
+  }
+}
+
+TEST_F(DropFilesTest, ShortDoorSysIsAccepted) {
+  Put("DOOR.SYS", DoorSysWith({}, 20));
+  ASSERT_EQ(RunReader(kit::ReadDoorSys), kReturned) << Said();
+  EXPECT_EQ(DoorInfo.MinutesAllowed, 44);
+  EXPECT_TRUE(DoorInfo.AnsiEnabled);
+  EXPECT_EQ(DoorInfo.UserAlias, "");
+  EXPECT_FALSE(DoorInfo.ErrorCorrecting);
+
+  DoorInfo = {};
+  DoorInfo.DropPath = "c:\\bbs\\";
+  Put("DOOR.SYS", "");
+  ASSERT_EQ(RunReader(kit::ReadDoorSys), kReturned) << Said();
+  EXPECT_EQ(DoorInfo.ComPort, 0);
+  EXPECT_EQ(DoorInfo.NodeNumber, 0);  // a number past the end reads as 0
+  EXPECT_EQ(DoorInfo.MinutesAllowed, 0);
+  EXPECT_FALSE(DoorInfo.AnsiEnabled);
+}
+
+TEST_F(DropFilesTest, NumberFieldsKeepTheirLow16BitsAndSkipEmptyLines) {
+  Put("DOOR.SYS", DoorSysWith({{15, "65546"}, {19, "40000"}, {4, "  7  extra words"}}));
+  ASSERT_EQ(RunReader(kit::ReadDoorSys), kReturned) << Said();
+  EXPECT_EQ(DoorInfo.SecurityLevel, 10);
+  EXPECT_EQ(DoorInfo.MinutesAllowed, -25536);
+  EXPECT_EQ(DoorInfo.NodeNumber, 7);
+
+  // A number field skips line ends, so an empty line 15 takes line 16 and
+  // every later line moves up by one.
+  DoorInfo = {};
+  DoorInfo.DropPath = "c:\\bbs\\";
+  Put("DOOR.SYS", DoorSysWith({{15, ""}, {16, "99"}, {20, "45"}, {21, "GR"}}));
+  ASSERT_EQ(RunReader(kit::ReadDoorSys), kReturned) << Said();
+  EXPECT_EQ(DoorInfo.SecurityLevel, 99);
+  EXPECT_EQ(DoorInfo.MinutesAllowed, 45);
+  EXPECT_TRUE(DoorInfo.AnsiEnabled);
+}
+
+TEST_F(DropFilesTest, CtrlZEndsTheFileAndLongLinesAreCut) {
+  const std::string longName(300, 'N');
+  Put("DOOR.SYS", DoorSysWith({{10, longName}, {11, "Reno\x1A"}}));
+  ASSERT_EQ(RunReader(kit::ReadDoorSys), kReturned) << Said();
+  EXPECT_EQ(DoorInfo.UserName, std::string(255, 'N'));
+  EXPECT_EQ(DoorInfo.UserCity, "Reno");
+  EXPECT_EQ(DoorInfo.UserPhone, "");  // after the Ctrl-Z nothing more is read
+  EXPECT_EQ(DoorInfo.SecurityLevel, 0);
+}
+
+// ---- CHAIN.TXT: WWIV writes its seconds with a fraction and "KB" for a local caller ----
+
+std::string ChainWith(const std::string& seconds, const std::string& rate, const std::string& port) {
+  std::string text = Relay(Fixture("chain.txt"), Layout::CrLf);
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      lines.push_back(line);
+      line.clear();
+      ++i;
+    } else {
+      line.push_back(text[i]);
+    }
+  }
+  lines[15] = seconds;
+  lines[19] = rate;
+  lines[20] = port;
+  return Lines(lines);
+}
+
+TEST_F(DropFilesTest, ChainTxtSecondsRateAndPort) {
+  struct {
+    std::string seconds, rate, port;
+    int16_t minutes;
+    int32_t baud;
+    int16_t comPort;
+  } const kCases[] = {
+      {"3599", "2400", "2", 59, 2400, 2},
+      {"86400", "2400", "2", 1440, 2400, 2},
+      {"   2700.000", "2400", "2", 45, 2400, 2},
+      {"3659.999", "2400", "2", 60, 2400, 2},
+      {"120.", "2400", "2", 2, 2400, 2},
+      {"-120.000", "2400", "2", -2, 2400, 2},
+      {"2700.000", "KB", "1", 45, 0, 0},  // the local caller has no port
+      {"2700.000", "KB", "0", 45, 0, 0},
+      {"2700", "38400", "4", 45, 38400, 4},
+  };
+  for (const auto& c : kCases) {
+    DoorInfo = {};
+    DoorInfo.DropPath = "c:\\bbs\\";
+    Put("CHAIN.TXT", ChainWith(c.seconds, c.rate, c.port));
+    ASSERT_EQ(RunReader(kit::ReadChainTxt), kReturned) << c.seconds << " " << c.rate << ": " << Said();
+    EXPECT_EQ(DoorInfo.MinutesAllowed, c.minutes) << c.seconds;
+    EXPECT_EQ(DoorInfo.BaudRate, c.baud) << c.rate;
+    EXPECT_EQ(DoorInfo.ComPort, c.comPort) << c.rate << " " << c.port;
+  }
+}
+
+TEST_F(DropFilesTest, ChainTxtFieldsWithoutANumberAreReadFailures) {
+  for (const auto& [seconds, rate] : std::vector<std::pair<std::string, std::string>>{
+           {"lots", "2400"}, {"2700.5x", "2400"}, {".", "2400"}, {"2700", "kb"}, {"2700", "2400.0"}}) {
+    platform::fake::ResetFake();
+    DoorInfo = {};
+    DoorInfo.DropPath = "c:\\bbs\\";
+    Put("CHAIN.TXT", ChainWith(seconds, rate, "2"));
+    EXPECT_EQ(RunReader(kit::ReadChainTxt), 0) << seconds << " " << rate;
+    EXPECT_EQ(Said(), "\a\a\xFE ERROR reading from file: C:\\BBS\\CHAIN.TXT!\r\n") << seconds << " " << rate;
+  }
+}
+
+TEST_F(DropFilesTest, ParseSecondsText) {
+  struct {
+    const char* text;
+    bool ok;
+    int32_t seconds;
+  } const kCases[] = {
+      {"2700", true, 2700},  {"2700.000", true, 2700}, {"+5.5", true, 5},   {"$10", true, 16},
+      {"2700.", true, 2700}, {"", false, 0},           {".5", false, 0},    {"-.5", false, 0},
+      {"1.2.3", false, 0},   {"$1.0", false, 0},       {"12a.0", false, 0}, {"99999999999.0", false, 0},
+  };
+  for (const auto& c : kCases) {
+    int32_t seconds = -1;
+    EXPECT_EQ(kit::ParseSecondsText(c.text, seconds), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(seconds, c.seconds) << c.text;
+    }
+  }
+}
+
+// ---- CALLINFO.BBS, DORINFO1.DEF ----
+
+TEST_F(DropFilesTest, CallinfoRateCodes) {
+  struct {
+    const char* code;
+    int32_t startRate, rate;
+  } const kCases[] = {
+      {"0", 0, 2400},    {"1", 0, 300},   {"2", 0, 1200},     {"3", 0, 9600},     {"4", 0, 19200},
+      {"5", 9600, 0},    {"7", 0, 0},     {"7", 1200, 1200},  {"FAST", 0, 2400},  {"", 0, 2400},
+      {"  4", 0, 19200}, {"4 ", 0, 2400}, {"-1", 14400, 14400},
+  };
+  const std::string fixture = Relay(Fixture("CALLINFO.BBS"), Layout::CrLf);
+  const std::string rest = fixture.substr(fixture.find("\r\n", fixture.find("\r\n") + 2));
+  for (const auto& c : kCases) {
+    DoorInfo = {};
+    DoorInfo.DropPath = "c:\\bbs\\";
+    DoorInfo.BaudRate = c.startRate;
+    Put("CALLINFO.BBS", "MARY ANN JONES\r\n" + std::string(c.code) + rest);
+    ASSERT_EQ(RunReader(kit::ReadCallinfoBbs), kReturned) << c.code << Said();
+    EXPECT_EQ(DoorInfo.BaudRate, c.rate) << "code '" << c.code << "'";
+    EXPECT_EQ(DoorInfo.NodeNumber, 2) << c.code;
+  }
+}
+
+TEST_F(DropFilesTest, CallinfoConnectionKind) {
+  for (const auto& [kind, ec] : std::vector<std::pair<std::string, bool>>{
+           {"Normal Connection", false}, {"normal connection", true}, {"MNP", true}, {"", true}}) {
+    DoorInfo = {};
+    DoorInfo.DropPath = "c:\\bbs\\";
+    std::vector<std::string> lines(35, "0");
+    lines[0] = "A CALLER";
+    lines[5] = "MONO";
+    lines[28] = "COM3";
+    lines[32] = kind;
+    Put("callinfo.bbs", Lines(lines));
+    ASSERT_EQ(RunReader(kit::ReadCallinfoBbs), kReturned) << Said();
+    EXPECT_EQ(DoorInfo.ErrorCorrecting, ec) << kind;
+    EXPECT_FALSE(DoorInfo.AnsiEnabled);
+    EXPECT_EQ(DoorInfo.ComPort, 3);
+  }
+}
+
+TEST_F(DropFilesTest, DorinfoNames) {
+  Put("DORINFO1.DEF", Lines({"BBS", "SAM", "SYSOP", "COM0", "0 BAUD,N,8,1", "0", "JOHN", "", "TOWN", "0", "5", "9"}));
+  ASSERT_EQ(RunReader(kit::ReadDorinfoDef), kReturned) << Said();
+  EXPECT_EQ(DoorInfo.UserName, "JOHN ");
+  EXPECT_EQ(DoorInfo.UserAlias, "JOHN ");
+  EXPECT_EQ(DoorInfo.ComPort, 0);
+  EXPECT_EQ(DoorInfo.BaudRate, 0);
+  EXPECT_FALSE(DoorInfo.AnsiEnabled);
+  EXPECT_EQ(DoorInfo.SecurityLevel, 5);
+  EXPECT_EQ(DoorInfo.MinutesAllowed, 9);
+}
+
+// ---- PCBoard ----
+
+std::string PcboardSys(const std::string& rate, int16_t record, const std::string& name, size_t size = 128) {
+  std::string sys(128, ' ');
+  sys[10] = '0';
+  sys[11] = 'N';
+  sys.replace(18, 5, rate);
+  sys[23] = static_cast<char>(record & 0xFF);
+  sys[24] = static_cast<char>((record >> 8) & 0xFF);
+  sys.replace(84, name.size(), name);
+  sys[109] = static_cast<char>(0x10);  // 272 minutes
+  sys[110] = static_cast<char>(0x01);
+  sys[111] = static_cast<char>(200);   // node 200: an unsigned byte
+  sys[125] = '0';
+  sys.resize(size);
+  return sys;
+}
+
+std::string UsersRecord(const std::string& city, const std::string& phone, uint8_t level) {
+  std::string rec(400, ' ');
+  rec.replace(25, city.size(), city);
+  rec.replace(61, phone.size(), phone);
+  rec[107] = static_cast<char>(level);
+  return rec;
+}
+
+TEST_F(DropFilesTest, PcboardRateNameAndRecord) {
+  Put("pcboard.sys", PcboardSys("FAST ", 2, "  JOE  BLOW              "));
+  Put("users", UsersRecord("NOWHERE", "555", 1) + UsersRecord("OMAHA, NE", "402-555-0100", 255));
+  ASSERT_EQ(RunReader(kit::ReadPcboardSys), kReturned) << Said();
+  EXPECT_EQ(DoorInfo.BaudRate, 0);
+  EXPECT_EQ(DoorInfo.UserName, "JOE  BLOW");
+  EXPECT_EQ(DoorInfo.UserAlias, "JOE  BLOW");
+  EXPECT_EQ(DoorInfo.UserCity, "OMAHA, NE");
+  EXPECT_EQ(DoorInfo.UserPhone, "402-555-0100");
+  EXPECT_EQ(DoorInfo.SecurityLevel, 255);
+  EXPECT_EQ(DoorInfo.MinutesAllowed, 272);
+  EXPECT_EQ(DoorInfo.NodeNumber, 200);
+  EXPECT_EQ(DoorInfo.ComPort, 0);
+  EXPECT_FALSE(DoorInfo.AnsiEnabled);
+  EXPECT_FALSE(DoorInfo.ErrorCorrecting);
+}
+
+TEST_F(DropFilesTest, PcboardFailuresAssignNothing) {
+  const std::string usersRead = "\a\a\xFE ERROR reading from file: C:\\BBS\\USERS!\r\n";
+  const std::string sysRead = "\a\a\xFE ERROR reading from file: C:\\BBS\\PCBOARD.SYS!\r\n";
+  struct {
+    std::string sys;
+    const char* what;
+    std::string message;
+  } const kCases[] = {
+      {PcboardSys(" 2400", 0, "JOE"), "record 0", usersRead},
+      {PcboardSys(" 2400", -1, "JOE"), "record -1", usersRead},
+      {PcboardSys(" 2400", 3, "JOE"), "record past the end", usersRead},
+      {PcboardSys(" 2400", 1, "JOE", 127), "127-byte PCBOARD.SYS", sysRead},
+      {"", "empty PCBOARD.SYS", sysRead},
+  };
+  for (const auto& c : kCases) {
+    platform::fake::ResetFake();
+    DoorInfo = {};
+    DoorInfo.DropPath = "c:\\bbs\\";
+    Put("PCBOARD.SYS", c.sys);
+    Put("USERS", UsersRecord("A", "B", 1) + UsersRecord("C", "D", 2));
+    EXPECT_EQ(RunReader(kit::ReadPcboardSys), 0) << c.what;
+    EXPECT_EQ(Said(), c.message) << c.what;
+    EXPECT_EQ(DoorInfo.UserName, "") << c.what;
+    EXPECT_EQ(DoorInfo.BaudRate, 0) << c.what;
+  }
+}
+
+// ---- messages ----
+
+TEST_F(DropFilesTest, MissingFileMessages) {
+  struct {
+    void (*reader)();
+    std::string name;
+  } const kCases[] = {
+      {kit::ReadDoorSys, "DOOR.SYS"},       {kit::ReadDorinfoDef, "DORINFO1.DEF"},
+      {kit::ReadCallinfoBbs, "CALLINFO.BBS"}, {kit::ReadSfdoorsDat, "SFDOORS.DAT"},
+      {kit::ReadChainTxt, "CHAIN.TXT"},     {kit::ReadTribbsSys, "TRIBBS.SYS"},
+      {kit::ReadPcboardSys, "PCBOARD.SYS"},
+  };
+  for (const auto& c : kCases) {
+    platform::fake::ResetFake();
+    EXPECT_EQ(RunReader(c.reader), 0) << c.name;
+    EXPECT_EQ(Said(), "\a\a\xFE ERROR: C:\\BBS\\" + c.name + " not found!\r\n");
+    EXPECT_EQ(platform::Console.BellCount, 2u);
+  }
+  // PCBOARD.SYS there, USERS missing.
+  platform::fake::ResetFake();
+  Put("pcboard.sys", PcboardSys(" 2400", 1, "JOE"));
+  EXPECT_EQ(RunReader(kit::ReadPcboardSys), 0);
+  EXPECT_EQ(Said(), "\a\a\xFE ERROR: C:\\BBS\\USERS not found!\r\n");
+}
+
+TEST_F(DropFilesTest, ADirectoryIsNotADropFile) {
+  std::filesystem::create_directories("c:/bbs/DOOR.SYS");
+  EXPECT_EQ(RunReader(kit::ReadDoorSys), 0);
+  EXPECT_EQ(Said(), "\a\a\xFE ERROR: C:\\BBS\\DOOR.SYS not found!\r\n");
+}
+
+TEST_F(DropFilesTest, ReadOnlyDropFileCountsAsMissing) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root opens read-only files for writing";
+  Put("DOOR.SYS", Fixture("DOOR.SYS"));
+  ::chmod("c:/bbs/DOOR.SYS", 0444);
+  EXPECT_FALSE(kit::DropFileExists("c:\\bbs\\DOOR.SYS"));
+  EXPECT_EQ(RunReader(kit::ReadDoorSys), 0);
+  EXPECT_EQ(Said(), "\a\a\xFE ERROR: C:\\BBS\\DOOR.SYS not found!\r\n");
+}
+
+// The existence test and the opening use different spellings for TRIBBS.SYS
+// and USERS; with a directory under the second spelling the opening fails.
+TEST_F(DropFilesTest, CannotOpenMessages) {
+  Put("tribbs.sys", Fixture("TRIBBS.SYS"));
+  std::filesystem::create_directories("c:/bbs/TRIBBS.SYS");
+  EXPECT_EQ(RunReader(kit::ReadTribbsSys), 0);
+  EXPECT_EQ(Said(), "\a\a\xFE ERROR opening file:  C:\\BBS\\TRIBBS.SYS!\r\n");
+
+  platform::fake::ResetFake();
+  Put("PCBOARD.SYS", Fixture("PCBOARD.SYS"));
+  Put("USERS", Fixture("USERS"));
+  std::filesystem::create_directories("c:/bbs/users");
+  EXPECT_EQ(RunReader(kit::ReadPcboardSys), 0);
+  EXPECT_EQ(Said(), "\a\a\xFE ERROR opening file:  C:\\BBS\\USERS!\r\n");
+}
+
+TEST_F(DropFilesTest, MessageTexts) {
+  using kit::DropFailure;
+  struct {
+    const char* name;
+    std::string open, read;
+  } const kCases[] = {
+      {"DOOR.SYS", "\xFE ERROR opening file:  C:\\BBS\\DOOR.SYS!", "\xFE ERROR: Could not read from file: C:\\BBS\\DOOR.SYS"},
+      {"DORINFO1.DEF", "\xFE ERROR opening file:  C:\\BBS\\DORINFO1.DEF!", "\xFE ERROR reading from file: C:\\BBS\\DORINFO1.DEF"},
+      {"CALLINFO.BBS", "\xFE ERROR opening file:  C:\\BBS\\CALLINFO.BBS!", "\xFE ERROR reading from file: C:\\BBS\\CALLINFO.BBS!"},
+      {"SFDOORS.DAT", "\xFE ERROR opening file:  C:\\BBS\\SFDOORS.DAT!", "\xFE ERROR reading from file: C:\\BBS\\SFDOORS.DAT!"},
+      {"CHAIN.TXT", "\xFE ERROR opening file:  C:\\BBS\\CHAIN.TXT!", "\xFE ERROR reading from file: C:\\BBS\\CHAIN.TXT!"},
+      {"TRIBBS.SYS", "\xFE ERROR opening file:  C:\\BBS\\TRIBBS.SYS!", "\xFE ERROR reading from file: C:\\BBS\\TRIBBS.SYS!"},
+      {"PCBOARD.SYS", "\xFE ERROR opening file:  C:\\BBS\\PCBOARD.SYS!", "\xFE ERROR reading from file: C:\\BBS\\PCBOARD.SYS!"},
+      {"USERS", "\xFE ERROR opening file:  C:\\BBS\\USERS!", "\xFE ERROR reading from file: C:\\BBS\\USERS!"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(kit::DropFileMessage(DropFailure::CannotOpen, c.name), c.open);
+    EXPECT_EQ(kit::DropFileMessage(DropFailure::CannotRead, c.name), c.read);
+  }
+}
+
+// A number field that holds no number stops the reading; the fields read
+// before it stay set, and the reader ends the program with its message.
+TEST_F(DropFilesTest, CannotReadMessages) {
+  struct {
+    void (*reader)();
+    const char* file;
+    std::string bytes;
+    std::string message;
+  } const kCases[] = {
+      {kit::ReadDoorSys, "door.sys", DoorSysWith({{15, "1,000"}}),
+       "\xFE ERROR: Could not read from file: C:\\BBS\\DOOR.SYS"},
+      {kit::ReadDorinfoDef, "DORINFO1.DEF",
+       Lines({"BBS", "S", "S", "COM1", "2400,N,8,1", "0", "A", "B"}),
+       "\xFE ERROR reading from file: C:\\BBS\\DORINFO1.DEF"},
+      {kit::ReadCallinfoBbs, "CALLINFO.BBS", Lines({"A CALLER", "0", "TOWN", "high"}),
+       "\xFE ERROR reading from file: C:\\BBS\\CALLINFO.BBS!"},
+      {kit::ReadSfdoorsDat, "SFDOORS.DAT", Lines({"1", "A CALLER", "P", "A", "2400", "COM1"}),
+       "\xFE ERROR reading from file: C:\\BBS\\SFDOORS.DAT!"},
+      {kit::ReadChainTxt, "CHAIN.TXT", ChainWith("2700", "2400", "COM2"),
+       "\xFE ERROR reading from file: C:\\BBS\\CHAIN.TXT!"},
+      {kit::ReadTribbsSys, "TRIBBS.SYS", Lines({"1", "A CALLER", "P", "ten"}),
+       "\xFE ERROR reading from file: C:\\BBS\\TRIBBS.SYS!"},
+  };
+  for (const auto& c : kCases) {
+    platform::fake::ResetFake();
+    std::filesystem::remove_all("c:/bbs");
+    std::filesystem::create_directories("c:/bbs");
+    DoorInfo = {};
+    DoorInfo.DropPath = "c:\\bbs\\";
+    Put(c.file, c.bytes);
+    EXPECT_EQ(RunReader(c.reader), 0) << c.file;
+    EXPECT_EQ(Said(), "\a\a" + c.message + "\r\n");
+  }
+  // Fields before the failure are set; the ones after it are not read.
+  EXPECT_EQ(DoorInfo.UserName, "A CALLER");
+  EXPECT_EQ(DoorInfo.SecurityLevel, 0);
+}
+
+TEST_F(DropFilesTest, PortFromTextUpperCaseAndTrim) {
+  const std::pair<const char*, int16_t> kPorts[] = {
+      {"COM0:", 0}, {"COM1", 1}, {"COM4:", 4}, {"COM10:", 1}, {"COMX", 0}, {"COM", 0}, {"", 0}, {"tty9", 9}};
+  for (const auto& [text, port] : kPorts) EXPECT_EQ(kit::PortFromText(text), port) << text;
+
+  EXPECT_EQ(kit::KitUpperCase("c:\\bbs\\node1\\"), "C:\\BBS\\NODE1\\");
+  EXPECT_EQ(kit::KitUpperCase("a-z \x84 \xE4 {~}"), "A-Z \x84 \xE4 {~}");  // only a-z change
+
+  const std::pair<const char*, const char*> kTrims[] = {
+      {"  JOE  ", "JOE"}, {"JOE", "JOE"}, {"     ", ""}, {"", ""}, {"\tJOE \t", "\tJOE \t"}, {" A B ", "A B"}};
+  for (const auto& [in, out] : kTrims) {
+    std::string text = in;
+    kit::TrimSpaces(text);
+    EXPECT_EQ(text, out) << "'" << in << "'";
+  }
+  EXPECT_FALSE(kit::DropFileExists(""));
+}
+
+}  // namespace
