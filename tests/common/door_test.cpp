@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "chaincnv/converter.h"
 #include "game/game_state.h"
 #include "game/random.h"
 #include "game/visit_state.h"
@@ -31,6 +32,8 @@ void ResetAllRecords() {
   kit::StatusLine = {};
   kit::DoorStartTime = {};
   kit::MultitaskerKind = 0;
+  chaincnv::ChainFields = {};
+  chaincnv::DoorSysFields = {};
 }
 
 void DoorTest::SetUp() {
