@@ -1,0 +1,464 @@
+// platform/posix/terminal.cpp: the sysop's terminal: plain start-up lines,
+// the renderer that mirrors the console's cell buffer, raw keyboard mode and
+// giving the terminal back.
+//
+// Capabilities come from terminfo (tinfo): the cell buffer already is the
+// screen model, so a curses library's own screen would only be a second copy,
+// and curses insists on the alternate screen, which would wipe the door's last
+// picture at the end. The renderer keeps a copy of what the terminal shows and
+// sends only the cells that changed, once per ConsoleRefresh.
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/posix/posix.h"
+#include "platform/text_colours.h"
+
+// term.h defines many lower-case macros (lines, columns, bell ...): it comes
+// last, and only the functions setupterm, tigetstr, tigetnum, tigetflag,
+// tiparm and tputs are used from it.
+#include <term.h>
+
+namespace platform {
+
+namespace {
+
+constexpr int kOut = 1;  // the sysop's terminal, when standard output is one
+
+struct TerminalRecord {
+  bool Headless = false;           // the caller's line owns standard input/output
+  bool TermInfoTried = false;
+  bool TermInfoReady = false;      // a usable TERM with cursor addressing
+  bool Drawing = false;            // screen mode: the renderer owns the terminal
+  bool Suspended = false;          // a child program has the terminal
+  bool RawMode = false;
+  bool SavedModesValid = false;
+  struct termios SavedModes {};
+  int Rows = kScreenRows, Columns = kScreenColumns;
+  std::array<uint8_t, kScreenBytes> Shown{};
+  bool ShownValid = false;
+  int CursorRow = -1, CursorColumn = -1;  // where the terminal's cursor is, 0-based; -1 unknown
+  int ShownAttr = -1;
+  int ShownCursorVisible = -1;
+  uint32_t BellsRung = 0;
+  std::string Plain;               // plain start-up text not yet written
+  std::string Out;                 // renderer output being built
+  std::vector<KeySequence> Keys;
+  bool KeysReady = false;
+};
+TerminalRecord Term;
+
+struct CapsRecord {
+  std::string Cup, Sgr0, Setaf, Setab, Setf, Setb, Bold, Blink, Rev, Civis, Cnorm, Clear, Bel;
+  int Colours = 0;
+  bool AutoMargin = true, EatNewline = true;
+};
+CapsRecord Caps;
+
+// What a crash handler writes before it gives the terminal modes back; kept
+// up to date after every refresh, as nothing may be built in a handler.
+char emergencyText[256];
+volatile size_t emergencyLength = 0;
+
+void WriteAll(int fd, const char* data, size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, data, n);
+    if (w > 0) {
+      data += w;
+      n -= static_cast<size_t>(w);
+    } else if (w < 0 && errno == EINTR) {
+      continue;
+    } else if (w < 0 && errno == EAGAIN) {
+      struct pollfd p = {fd, POLLOUT, 0};
+      ::poll(&p, 1, 1000);
+    } else {
+      return;  // the terminal is gone: nothing more to show
+    }
+  }
+}
+
+std::string* tputsTarget = nullptr;
+int AppendChar(int c) {
+  tputsTarget->push_back(static_cast<char>(c));
+  return c;
+}
+
+// Appends a capability string, its padding taken care of by tputs.
+void Put(std::string& out, const char* cap) {
+  if (cap == nullptr || *cap == '\0') return;
+  tputsTarget = &out;
+  tputs(cap, 1, AppendChar);
+}
+void Put(std::string& out, const std::string& cap) { Put(out, cap.c_str()); }
+
+std::string Cap(const char* name) {
+  const char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+  return s;
+}
+
+bool LoadTermInfo() {
+  if (Term.TermInfoTried) return Term.TermInfoReady;
+  Term.TermInfoTried = true;
+  const char* name = std::getenv("TERM");
+  if (name == nullptr || *name == '\0' || std::strcmp(name, "dumb") == 0) return false;
+  int err = 0;
+  if (setupterm(name, kOut, &err) != 0) return false;
+  Caps.Cup = Cap("cup");
+  Caps.Sgr0 = Cap("sgr0");
+  Caps.Setaf = Cap("setaf");
+  Caps.Setab = Cap("setab");
+  Caps.Setf = Cap("setf");
+  Caps.Setb = Cap("setb");
+  Caps.Bold = Cap("bold");
+  Caps.Blink = Cap("blink");
+  Caps.Rev = Cap("rev");
+  Caps.Civis = Cap("civis");
+  Caps.Cnorm = Cap("cnorm");
+  Caps.Clear = Cap("clear");
+  Caps.Bel = Cap("bel");
+  if (Caps.Bel.empty()) Caps.Bel.assign(1, '\a');
+  Caps.Colours = tigetnum("colors");
+  if (Caps.Colours < 0) Caps.Colours = 0;
+  Caps.AutoMargin = tigetflag("am") > 0;
+  Caps.EatNewline = tigetflag("xenl") > 0;
+  Term.TermInfoReady = !Caps.Cup.empty() && !Caps.Clear.empty();
+  return Term.TermInfoReady;
+}
+
+bool ShouldDraw() { return !Term.Headless && ::isatty(kOut) && LoadTermInfo(); }
+
+int PlainFd() { return (!Term.Headless && ::isatty(kOut)) ? kOut : 2; }
+
+void FlushPlain() {
+  if (Term.Plain.empty()) return;
+  WriteAll(PlainFd(), Term.Plain.data(), Term.Plain.size());
+  Term.Plain.clear();
+}
+
+void QuerySize() {
+  struct winsize ws {};
+  if (::ioctl(kOut, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    Term.Rows = ws.ws_row;
+    Term.Columns = ws.ws_col;
+  } else {
+    Term.Rows = kScreenRows;
+    Term.Columns = kScreenColumns;
+  }
+}
+
+void MoveTo(std::string& out, int row, int column) {
+  Put(out, tiparm(Caps.Cup.c_str(), row, column));
+  Term.CursorRow = row;
+  Term.CursorColumn = column;
+}
+
+void PutAttribute(std::string& out, uint8_t attr) {
+  Put(out, Caps.Sgr0);
+  const TerminalAttribute t = MapAttribute(attr, Caps.Colours);
+  if (t.Blink) Put(out, Caps.Blink);
+  if (t.Bold) Put(out, Caps.Bold);
+  if (Caps.Colours >= 8 && !Caps.Setaf.empty() && !Caps.Setab.empty()) {
+    Put(out, tiparm(Caps.Setaf.c_str(), t.Foreground));
+    Put(out, tiparm(Caps.Setab.c_str(), t.Background));
+  } else if (Caps.Colours >= 8 && !Caps.Setf.empty() && !Caps.Setb.empty()) {
+    // setf and setb count colours the PC's way.
+    Put(out, tiparm(Caps.Setf.c_str(), attr & 7));
+    Put(out, tiparm(Caps.Setb.c_str(), (attr >> 4) & 7));
+  } else if ((attr & 0x70) != 0) {
+    Put(out, Caps.Rev);  // no colours: a coloured background shows reversed
+  }
+}
+
+// The row just below the last row of the picture that shows anything.
+int RowBelowPicture() {
+  int last = 0;
+  for (int y = 1; y <= kScreenRows; ++y) {
+    for (int x = 1; x <= kScreenColumns; ++x) {
+      const uint8_t c = CellChar(x, y);
+      const bool blankGlyph = c == ' ' || c == 0 || c == 0xFF;
+      if (!blankGlyph || (CellAttr(x, y) & 0x70) != 0) {
+        last = y;
+        break;
+      }
+    }
+  }
+  return last + 1;
+}
+
+// Text that leaves the terminal in its normal state with the cursor at the
+// given row (1-based, below the picture), scrolling when it is off screen.
+std::string LeaveText(int row) {
+  std::string out;
+  Put(out, Caps.Sgr0);
+  Put(out, Caps.Cnorm);
+  if (row <= Term.Rows) {
+    MoveTo(out, row - 1, 0);
+  } else {
+    MoveTo(out, Term.Rows - 1, 0);
+    out += "\r\n";
+  }
+  return out;
+}
+
+void UpdateEmergencyText() {
+  const std::string text = LeaveText(RowBelowPicture());
+  emergencyLength = 0;
+  if (text.size() <= sizeof(emergencyText)) {
+    std::memcpy(emergencyText, text.data(), text.size());
+    emergencyLength = text.size();
+  }
+}
+
+void RestoreModes() {
+  if (Term.RawMode && Term.SavedModesValid) ::tcsetattr(0, TCSADRAIN, &Term.SavedModes);
+  Term.RawMode = false;
+}
+
+void Invalidate() {
+  Term.ShownValid = false;
+  Term.CursorRow = Term.CursorColumn = -1;
+  Term.ShownAttr = -1;
+  Term.ShownCursorVisible = -1;
+}
+
+void RenderCells(std::string& out) {
+  const int drawRows = Term.Rows < kScreenRows ? Term.Rows : kScreenRows;
+  const int drawColumns = Term.Columns < kScreenColumns ? Term.Columns : kScreenColumns;
+  for (int y = 0; y < drawRows; ++y) {
+    for (int x = 0; x < drawColumns; ++x) {
+      const size_t at = static_cast<size_t>(y * kScreenColumns * 2 + x * 2);
+      const uint8_t ch = Console.Cells[at];
+      const uint8_t attr = Console.Cells[at + 1];
+      if (Term.ShownValid && Term.Shown[at] == ch && Term.Shown[at + 1] == attr) continue;
+      Term.Shown[at] = ch;
+      Term.Shown[at + 1] = attr;
+      // On a terminal without the newline glitch, writing its bottom-right
+      // cell scrolls the whole screen: that one cell is left out.
+      if (y == Term.Rows - 1 && x == Term.Columns - 1 && Caps.AutoMargin && !Caps.EatNewline) continue;
+      if (Term.CursorRow != y || Term.CursorColumn != x) MoveTo(out, y, x);
+      if (Term.ShownAttr != attr) {
+        PutAttribute(out, attr);
+        Term.ShownAttr = attr;
+      }
+      AppendCp437AsUtf8(out, ch);
+      // After the terminal's last column the cursor's place is uncertain
+      // (pending wrap), so the next cell moves there explicitly.
+      if (x == Term.Columns - 1) {
+        Term.CursorRow = Term.CursorColumn = -1;
+      } else {
+        ++Term.CursorColumn;
+      }
+    }
+  }
+  Term.ShownValid = true;
+}
+
+void RenderCursor(std::string& out) {
+  const int visible = Console.CursorVisible ? 1 : 0;
+  if (visible) {
+    const int row = Console.CursorY - 1, column = Console.CursorX - 1;
+    if (row < Term.Rows && column < Term.Columns && (Term.CursorRow != row || Term.CursorColumn != column))
+      MoveTo(out, row, column);
+  }
+  if (visible != Term.ShownCursorVisible) {
+    Put(out, visible ? Caps.Cnorm : Caps.Civis);
+    Term.ShownCursorVisible = visible;
+  }
+}
+
+void StopDrawing() {
+  if (!Term.Drawing) return;
+  ConsoleRefresh();
+  const std::string text = LeaveText(RowBelowPicture());
+  emergencyLength = 0;
+  WriteAll(kOut, text.data(), text.size());
+  Term.Drawing = false;
+}
+
+void RestoreAtExit() { posix::EmergencyRestoreTerminal(); }
+
+}  // namespace
+
+// ---- the console back end ----
+
+void BackendPlainChar(uint8_t c) {
+  const bool toTerminal = ::isatty(PlainFd()) != 0;
+  switch (c) {
+    case '\r':
+      if (toTerminal) Term.Plain.push_back('\r');
+      return;
+    case '\n':
+      Term.Plain.push_back('\n');
+      FlushPlain();
+      return;
+    case 7:
+      if (toTerminal) {
+        Term.Plain.push_back('\a');
+        FlushPlain();
+      }
+      return;
+    case 8:
+      if (toTerminal) Term.Plain.push_back('\b');
+      return;
+    default:
+      AppendCp437AsUtf8(Term.Plain, c);
+  }
+}
+
+void ConsoleStartScreen() {
+  Console.PlainMode = false;
+  FlushPlain();
+  if (!ShouldDraw() || Term.Drawing) return;
+  posix::EnterRawMode();
+  posix::InstallCrashHandlers();
+  QuerySize();
+  std::string out;
+  Put(out, Caps.Sgr0);
+  Put(out, Caps.Clear);
+  WriteAll(kOut, out.data(), out.size());
+  Invalidate();
+  Term.BellsRung = Console.BellCount;
+  Term.Drawing = true;
+  Term.Suspended = false;
+  ConsoleRefresh();
+}
+
+void ConsoleRefresh() {
+  FlushPlain();
+  if (!Term.Drawing || Term.Suspended) return;
+  std::string& out = Term.Out;
+  out.clear();
+  if (posix::TakeResize()) {
+    QuerySize();
+    Invalidate();
+    Put(out, Caps.Sgr0);
+    Put(out, Caps.Clear);
+  }
+  RenderCells(out);
+  if (Console.BellCount != Term.BellsRung) {
+    Term.BellsRung = Console.BellCount;
+    Put(out, Caps.Bel);
+  }
+  RenderCursor(out);
+  if (!out.empty()) WriteAll(kOut, out.data(), out.size());
+  UpdateEmergencyText();
+}
+
+void ConsoleShutdown() {
+  FlushPlain();
+  StopDrawing();
+  RestoreModes();
+}
+
+void ConsoleSuspend() {
+  FlushPlain();
+  if (Term.Drawing && !Term.Suspended) {
+    ConsoleRefresh();
+    std::string out;
+    Put(out, Caps.Sgr0);
+    Put(out, Caps.Cnorm);
+    if (Console.CursorY <= Term.Rows && Console.CursorX <= Term.Columns)
+      MoveTo(out, Console.CursorY - 1, Console.CursorX - 1);
+    WriteAll(kOut, out.data(), out.size());
+    Term.Suspended = true;
+    emergencyLength = 0;
+  }
+  RestoreModes();
+}
+
+void ConsoleResume() {
+  if (!Term.Headless && Term.SavedModesValid) posix::EnterRawMode();
+  if (!Term.Drawing || !Term.Suspended) return;
+  Term.Suspended = false;
+  QuerySize();
+  std::string out;
+  Put(out, Caps.Sgr0);
+  Put(out, Caps.Clear);
+  WriteAll(kOut, out.data(), out.size());
+  Invalidate();
+  ConsoleRefresh();
+}
+
+void SetLocalScreenHeadless(bool headless) {
+  if (headless && !Term.Headless) {
+    FlushPlain();
+    StopDrawing();
+    RestoreModes();
+    Term.SavedModesValid = false;
+  }
+  Term.Headless = headless;
+}
+
+namespace posix {
+
+int KeyboardFd() { return Term.Headless ? -1 : 0; }
+
+bool KeyboardIsTerminal() { return !Term.Headless && ::isatty(0); }
+
+void EnterRawMode() {
+  if (Term.RawMode || !KeyboardIsTerminal()) return;
+  struct termios t {};
+  if (::tcgetattr(0, &t) != 0) return;
+  if (!Term.SavedModesValid) {
+    Term.SavedModes = t;
+    Term.SavedModesValid = true;
+    std::atexit(RestoreAtExit);
+  } else {
+    t = Term.SavedModes;
+  }
+  InstallCrashHandlers();
+  t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 0;
+  if (::tcsetattr(0, TCSADRAIN, &t) == 0) Term.RawMode = true;
+}
+
+const std::vector<KeySequence>& TerminalKeySequences() {
+  if (Term.KeysReady) return Term.Keys;
+  Term.KeysReady = true;
+  if (LoadTermInfo()) {
+    static const struct {
+      const char* Name;
+      uint8_t Scan;
+    } kTermKeys[] = {
+        {"kf1", 0x3B},  {"kf2", 0x3C},   {"kf3", 0x3D},   {"kf4", 0x3E},   {"kf5", 0x3F},
+        {"kf6", 0x40},  {"kf7", 0x41},   {"kf8", 0x42},   {"kf9", 0x43},   {"kf10", 0x44},
+        {"kf11", 0x85}, {"kf12", 0x86},  {"khome", 0x47}, {"kend", 0x4F},  {"kcuu1", 0x48},
+        {"kcud1", 0x50}, {"kcub1", 0x4B}, {"kcuf1", 0x4D}, {"kich1", 0x52}, {"kdch1", 0x53},
+        {"kpp", 0x49},  {"knp", 0x51},
+    };
+    for (const auto& k : kTermKeys) {
+      const std::string s = Cap(k.Name);
+      if (s.size() >= 2 && s[0] == '\x1b') Term.Keys.push_back({s, k.Scan});
+    }
+  }
+  for (auto& k : BuiltInKeySequences()) Term.Keys.push_back(std::move(k));
+  return Term.Keys;
+}
+
+void EmergencyRestoreTerminal() noexcept {
+  if (Term.Drawing && emergencyLength > 0) {
+    const size_t n = emergencyLength;
+    emergencyLength = 0;
+    [[maybe_unused]] const ssize_t w = ::write(kOut, emergencyText, n);
+  }
+  if (Term.RawMode && Term.SavedModesValid) {
+    ::tcsetattr(0, TCSANOW, &Term.SavedModes);
+    Term.RawMode = false;
+  }
+}
+
+}  // namespace posix
+
+}  // namespace platform
