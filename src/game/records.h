@@ -19,8 +19,8 @@ namespace game {
 struct PlayerRecord {
   int16_t Index = 0;          // the record's own 0-based position in the file
   std::string Name;           // up to 30 characters, case as the BBS gave it
-  double TotalScore = 0;      // points this month
-  double TodayScore = 0;      // points today
+  long double TotalScore = 0;      // points this month
+  long double TodayScore = 0;      // points today
   int16_t WordsPlayed = 0;
   int16_t WordsAllowed = 0;
   int16_t MinutesToday = 30;
@@ -48,16 +48,16 @@ struct StatsRecord {
   bool BellsOn = true;
   int32_t SysopLevel = 0;
   int16_t Turns = 10;
-  double DayHighScore = 0;
+  long double DayHighScore = 0;
   std::string DayHighName = "No-One";  // up to 255 characters
   std::string CreatedMonth;            // up to 10; the month of creation
   std::string DayDate;                 // up to 10; mm/dd/yy of the day's record
   int16_t SpareCount = 0;
   std::string SpareName1 = "No-One";   // up to 30
-  double SpareScore1 = 0;
+  long double SpareScore1 = 0;
   std::string SpareDate1 = "00/00/00"; // up to 10
   std::string SpareName2 = "No-One";
-  double SpareScore2 = 0;
+  long double SpareScore2 = 0;
   std::string SpareDate2 = "00/00/00";
 };
 constexpr size_t kStatsRecordSize = 489;
@@ -69,7 +69,7 @@ StatsRecord DecodeStats(const StatsBytes& bytes);
 struct TopTenRecord {
   std::array<std::string, 10> TopNames{"No-One", "No-One", "No-One", "No-One", "No-One",
                                        "No-One", "No-One", "No-One", "No-One", "No-One"};
-  std::array<double, 10> TopScores{};
+  std::array<long double, 10> TopScores{};
 };
 constexpr size_t kTopTenRecordSize = 470;
 using TopTenBytes = std::array<uint8_t, kTopTenRecordSize>;
@@ -82,7 +82,7 @@ struct HallOfFameRecord {
   std::array<std::string, 12> ChampNames{"No-one", "No-one", "No-one", "No-one",
                                          "No-one", "No-one", "No-one", "No-one",
                                          "No-one", "No-one", "No-one", "No-one"};
-  std::array<double, 12> ChampScores{};
+  std::array<long double, 12> ChampScores{};
 };
 constexpr size_t kHallOfFameRecordSize = 548;
 using HallOfFameBytes = std::array<uint8_t, kHallOfFameRecordSize>;

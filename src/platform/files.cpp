@@ -204,6 +204,25 @@ int File::WriteAll(const uint8_t* buffer, size_t n) {
   return Write(buffer, n, written);
 }
 
+int File::Append(const uint8_t* buffer, size_t n, int64_t& position) {
+  position = -1;
+  if (fd_ < 0) return kDosFileNotOpen;
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags < 0 || ::fcntl(fd_, F_SETFL, flags | O_APPEND) < 0) return Fail();
+  ssize_t w;
+  do {
+    w = ::write(fd_, buffer, n);
+  } while (w < 0 && errno == EINTR);
+  const int err = errno;
+  ::fcntl(fd_, F_SETFL, flags);
+  if (w < 0) return DosErrorFromErrno(err);
+  if (static_cast<size_t>(w) != n) return kDosDiskWriteError;
+  const off_t end = ::lseek(fd_, 0, SEEK_CUR);
+  if (end < 0) return Fail();
+  position = static_cast<int64_t>(end) - static_cast<int64_t>(n);
+  return kDosOk;
+}
+
 int File::Close() {
   if (fd_ < 0) return kDosOk;
   const int rc = ::close(fd_);

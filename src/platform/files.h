@@ -55,6 +55,9 @@ class File {
   // written telling how many went out.
   int Write(const uint8_t* buffer, size_t n, size_t& written);
   int WriteAll(const uint8_t* buffer, size_t n);
+  // Writes n bytes at the end of the file in one indivisible step, even when
+  // other processes append at the same moment; position tells where they went.
+  int Append(const uint8_t* buffer, size_t n, int64_t& position);
   int Close();
   bool IsOpen() const { return fd_ >= 0; }
 
