@@ -140,6 +140,7 @@ void FindOrCreatePlayer() {
   CountPlayers();
   const int32_t scanned = PlayerCount;
   if (FindName(1, scanned, key)) return;
+  if (scanned >= kMaxPlayers) platform::RunError(platform::kDosDiskWriteError);
   bool found = false;
   support::GuardedWrite(kPlayerFileName, support::WaitNotice::None, [&] { AppendCaller(scanned, key, found); });
   CountPlayers();

@@ -56,10 +56,9 @@ static_assert(kChampNames + 12 * (1 + kNameLength) == kChampScores);
 static_assert(kChampScores + 12 * 6 == kReserved && kReserved + 100 == kHallOfFameRecordSize);
 }  // namespace halloffame
 
-// Writes into a zeroed record buffer; every field goes to its own offset.
-template <size_t N>
+// Writes fields into a zeroed record buffer, each at its own offset.
 struct Writer {
-  std::array<uint8_t, N> bytes{};
+  uint8_t* bytes;
 
   void Int16(size_t at, int16_t v) {
     const auto u = static_cast<uint16_t>(v);
@@ -72,19 +71,18 @@ struct Writer {
   }
   void Real(size_t at, long double v) {
     const support::Real48Bytes r = support::EncodeReal48(v);
-    std::copy(r.begin(), r.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    std::copy(r.begin(), r.end(), bytes + at);
   }
   // A length byte and `length` character bytes; a longer text is cut.
   void Text(size_t at, size_t length, const std::string& text) {
     const size_t n = std::min(text.size(), length);
     bytes[at] = static_cast<uint8_t>(n);
-    std::memcpy(bytes.data() + at + 1, text.data(), n);
+    std::memcpy(bytes + at + 1, text.data(), n);
   }
 };
 
-template <size_t N>
 struct Reader {
-  const std::array<uint8_t, N>& bytes;
+  const uint8_t* bytes;
 
   int16_t Int16(size_t at) const {
     return static_cast<int16_t>(static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8));
@@ -94,11 +92,11 @@ struct Reader {
     for (size_t i = 0; i < 4; ++i) u |= uint32_t{bytes[at + i]} << (8 * i);
     return static_cast<int32_t>(u);
   }
-  long double Real(size_t at) const { return support::DecodeReal48(bytes.data() + at); }
+  long double Real(size_t at) const { return support::DecodeReal48(bytes + at); }
   // A length byte larger than the field is clamped to the field.
   std::string Text(size_t at, size_t length) const {
     const size_t n = std::min<size_t>(bytes[at], length);
-    return std::string(reinterpret_cast<const char*>(bytes.data() + at + 1), n);
+    return std::string(reinterpret_cast<const char*>(bytes + at + 1), n);
   }
 };
 
@@ -106,7 +104,8 @@ struct Reader {
 
 PlayerBytes EncodePlayer(const PlayerRecord& r) {
   using namespace player;
-  Writer<kPlayerRecordSize> w;
+  PlayerBytes out{};
+  Writer w{out.data()};
   w.Int16(kIndex, r.Index);
   w.Text(kName, kPlayerNameLength, r.Name);
   w.Real(kTotalScore, r.TotalScore);
@@ -115,12 +114,12 @@ PlayerBytes EncodePlayer(const PlayerRecord& r) {
   w.Int16(kWordsAllowed, r.WordsAllowed);
   w.Int16(kMinutesToday, r.MinutesToday);
   w.Text(kLastPlayed, kLastPlayedLength, r.LastPlayed);
-  return w.bytes;
+  return out;
 }
 
 PlayerRecord DecodePlayer(const PlayerBytes& bytes) {
   using namespace player;
-  const Reader<kPlayerRecordSize> rd{bytes};
+  const Reader rd{bytes.data()};
   PlayerRecord r;
   r.Index = rd.Int16(kIndex);
   r.Name = rd.Text(kName, kPlayerNameLength);
@@ -134,14 +133,15 @@ PlayerRecord DecodePlayer(const PlayerBytes& bytes) {
 }
 
 WordBytes EncodeWord(const WordRecord& r) {
-  Writer<kWordRecordSize> w;
+  WordBytes out{};
+  Writer w{out.data()};
   w.Int32(word::kNumber, r.Number);
   w.Text(word::kWord, kWordLength, r.Word);
-  return w.bytes;
+  return out;
 }
 
 WordRecord DecodeWord(const WordBytes& bytes) {
-  const Reader<kWordRecordSize> rd{bytes};
+  const Reader rd{bytes.data()};
   WordRecord r;
   r.Number = rd.Int32(word::kNumber);
   r.Word = rd.Text(word::kWord, kWordLength);
@@ -150,8 +150,9 @@ WordRecord DecodeWord(const WordBytes& bytes) {
 
 StatsBytes EncodeStats(const StatsRecord& r) {
   using namespace stats;
-  Writer<kStatsRecordSize> w;
-  w.bytes[kBellsOn] = r.BellsOn ? 1 : 0;
+  StatsBytes out{};
+  Writer w{out.data()};
+  out[kBellsOn] = r.BellsOn ? 1 : 0;
   w.Int32(kSysopLevel, r.SysopLevel);
   w.Int16(kTurns, r.Turns);
   w.Real(kDayHighScore, r.DayHighScore);
@@ -165,12 +166,12 @@ StatsBytes EncodeStats(const StatsRecord& r) {
   w.Text(kSpareName2, kSpareNameLength, r.SpareName2);
   w.Real(kSpareScore2, r.SpareScore2);
   w.Text(kSpareDate2, kDateLength, r.SpareDate2);
-  return w.bytes;
+  return out;
 }
 
 StatsRecord DecodeStats(const StatsBytes& bytes) {
   using namespace stats;
-  const Reader<kStatsRecordSize> rd{bytes};
+  const Reader rd{bytes.data()};
   StatsRecord r;
   r.BellsOn = bytes[kBellsOn] != 0;
   r.SysopLevel = rd.Int32(kSysopLevel);
@@ -191,17 +192,18 @@ StatsRecord DecodeStats(const StatsBytes& bytes) {
 
 TopTenBytes EncodeTopTen(const TopTenRecord& r) {
   using namespace topten;
-  Writer<kTopTenRecordSize> w;
+  TopTenBytes out{};
+  Writer w{out.data()};
   for (size_t i = 0; i < 10; ++i) {
     w.Text(kTopNames + i * (1 + kNameLength), kNameLength, r.TopNames[i]);
     w.Real(kTopScores + i * 6, r.TopScores[i]);
   }
-  return w.bytes;
+  return out;
 }
 
 TopTenRecord DecodeTopTen(const TopTenBytes& bytes) {
   using namespace topten;
-  const Reader<kTopTenRecordSize> rd{bytes};
+  const Reader rd{bytes.data()};
   TopTenRecord r;
   for (size_t i = 0; i < 10; ++i) {
     r.TopNames[i] = rd.Text(kTopNames + i * (1 + kNameLength), kNameLength);
@@ -212,18 +214,19 @@ TopTenRecord DecodeTopTen(const TopTenBytes& bytes) {
 
 HallOfFameBytes EncodeHallOfFame(const HallOfFameRecord& r) {
   using namespace halloffame;
-  Writer<kHallOfFameRecordSize> w;
+  HallOfFameBytes out{};
+  Writer w{out.data()};
   w.Text(kMonth, kMonthLength, r.Month);
   for (size_t i = 0; i < 12; ++i) {
     w.Text(kChampNames + i * (1 + kNameLength), kNameLength, r.ChampNames[i]);
     w.Real(kChampScores + i * 6, r.ChampScores[i]);
   }
-  return w.bytes;
+  return out;
 }
 
 HallOfFameRecord DecodeHallOfFame(const HallOfFameBytes& bytes) {
   using namespace halloffame;
-  const Reader<kHallOfFameRecordSize> rd{bytes};
+  const Reader rd{bytes.data()};
   HallOfFameRecord r;
   r.Month = rd.Text(kMonth, kMonthLength);
   for (size_t i = 0; i < 12; ++i) {

@@ -1,6 +1,8 @@
 // game/support_files.cpp: the data directory and the WWIV support files.
 #include "game/support_files.h"
 
+#include <string>
+
 #include "platform/files.h"
 #include "platform/process.h"
 #include "support/file_routines.h"
@@ -26,6 +28,10 @@ void InstallSupportFiles() {
     if (!support::FileExists(file) || support::DirExists(file)) continue;
     if (!support::DirExists("wwiv")) MakeDirectory("wwiv");
     support::CopyFileWithProgress(file, "wwiv");
+    // The copy is a new file: give it the original's permissions, so that
+    // the Linux converter can still be run from "wwiv".
+    const std::string target = std::string("wwiv\\") + file;
+    if (const int rc = platform::CopyFileMode(file, target); rc != platform::kDosOk) platform::RunError(rc);
     if (const int rc = platform::EraseFile(file); rc != platform::kDosOk) platform::RunError(rc);
   }
 }

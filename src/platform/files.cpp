@@ -280,6 +280,13 @@ int MakeDir(std::string_view dosPath) {
   return kDosOk;
 }
 
+int CopyFileMode(std::string_view from, std::string_view to) {
+  struct stat st {};
+  if (::stat(HostPath(from).c_str(), &st) != 0) return Fail();
+  if (::chmod(HostPath(to).c_str(), st.st_mode & 07777) != 0) return Fail();
+  return kDosOk;
+}
+
 int EraseFile(std::string_view dosPath) {
   if (::unlink(HostPath(dosPath).c_str()) != 0) return Fail();
   return kDosOk;

@@ -79,6 +79,9 @@ constexpr uint16_t kAttrArchive = 0x20;
 bool FindAny(std::string_view dosPattern);
 int GetAttributes(std::string_view dosPath, uint16_t& attributes);
 int MakeDir(std::string_view dosPath);
+// Gives `to` the permission bits of `from` (a program moved by copying stays
+// executable).
+int CopyFileMode(std::string_view from, std::string_view to);
 int EraseFile(std::string_view dosPath);
 int RenameFile(std::string_view from, std::string_view to);
 int GetCurrentDir(std::string& dir);
