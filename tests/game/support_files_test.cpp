@@ -1,0 +1,81 @@
+// tests/game/support_files_test.cpp: the data directory and the move of the
+// converter's files into "wwiv".
+#include "game/support_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "common/door_test.h"
+#include "game/data_fixture.h"
+#include "platform/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using rqtest::Bytes;
+
+// The files below the test directory, as sorted relative paths.
+std::vector<std::string> Tree() {
+  std::vector<std::string> names;
+  for (const auto& e : fs::recursive_directory_iterator("."))
+    names.push_back(fs::relative(e.path(), ".").string() + (e.is_directory() ? "/" : ""));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class SupportFilesTest : public rqtest::DoorTest {};
+
+TEST_F(SupportFilesTest, FreshInstallationMovesEveryConverterFileIntoWwiv) {
+  rqtest::WriteFileBytes("chaincnv.exe", Bytes(5000, 'E'));
+  rqtest::WriteFileBytes("chaincnv.doc", Bytes(300, 'D'));
+  rqtest::WriteFileBytes("wwiv.txt", Bytes(0, 0));
+  rqtest::WriteFileBytes("chaincnv", Bytes(2000, 'L'));
+  ::chmod("chaincnv", 0755);
+  game::InstallSupportFiles();
+  EXPECT_EQ(Tree(), (std::vector<std::string>{"data/", "wwiv/", "wwiv/chaincnv", "wwiv/chaincnv.doc",
+                                              "wwiv/chaincnv.exe", "wwiv/wwiv.txt"}));
+  EXPECT_EQ(rqtest::ReadFileBytes("wwiv/chaincnv.exe"), Bytes(5000, 'E'));
+  EXPECT_EQ(rqtest::ReadFileBytes("wwiv/chaincnv"), Bytes(2000, 'L'));
+  // The Linux converter stays runnable.
+  EXPECT_EQ(fs::status("wwiv/chaincnv").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+}
+
+TEST_F(SupportFilesTest, LaterStartWithNothingToMoveOnlyMakesData) {
+  game::InstallSupportFiles();
+  EXPECT_EQ(Tree(), (std::vector<std::string>{"data/"}));
+  EXPECT_EQ(rqtest::ScreenRow(1), std::string(80, ' '));  // nothing shown
+  game::InstallSupportFiles();
+  EXPECT_EQ(Tree(), (std::vector<std::string>{"data/"}));
+}
+
+TEST_F(SupportFilesTest, OneFileAndAnExistingCopyInWwiv) {
+  fs::create_directory("wwiv");
+  rqtest::WriteFileBytes("wwiv/wwiv.txt", Bytes(900, 'o'));
+  rqtest::WriteFileBytes("WWIV.TXT", Bytes(10, 'n'));  // a DOS installation's spelling
+  game::InstallSupportFiles();
+  const auto tree = Tree();
+  EXPECT_EQ(tree, (std::vector<std::string>{"data/", "wwiv/", "wwiv/wwiv.txt"}));
+  EXPECT_EQ(rqtest::ReadFileBytes("wwiv/wwiv.txt"), Bytes(10, 'n'));  // overwritten
+}
+
+TEST_F(SupportFilesTest, DirectoryNamedLikeTheConverterIsLeftAlone) {
+  fs::create_directory("chaincnv");
+  game::InstallSupportFiles();
+  EXPECT_EQ(Tree(), (std::vector<std::string>{"chaincnv/", "data/"}));
+}
+
+TEST_F(SupportFilesTest, DataThatCannotBeMadeIsFatal) {
+  rqtest::WriteFileBytes("data", Bytes(1, 0));  // a file where the directory should be
+  int code = -1;
+  try {
+    game::InstallSupportFiles();
+  } catch (const platform::ProgramExit& e) {
+    code = e.Code;
+  }
+  EXPECT_EQ(code, 5);
+}
+
+}  // namespace
