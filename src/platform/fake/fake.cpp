@@ -143,9 +143,15 @@ void Delay(uint32_t ms) {
 void WaitForInput(uint32_t maxMs) {
   ConsoleRefresh();
   uint64_t until = Fake.NowMs + maxMs;
-  if (!Fake.Keys.empty() && Fake.Keys.front().AtMs < until) until = std::max(Fake.Keys.front().AtMs, Fake.NowMs);
-  if (!Fake.LineInput.empty() && Fake.LineInput.front().AtMs < until)
-    until = std::max(Fake.LineInput.front().AtMs, Fake.NowMs);
+  // Input that arrives during the wait ends it. Input already there does
+  // not: whoever waits has chosen not to read it (a local run never reads the
+  // caller's line, WaitForByte never reads the keyboard), and the clock must
+  // go on for them.
+  if (!Fake.Keys.empty() && Fake.Keys.front().AtMs > Fake.NowMs && Fake.Keys.front().AtMs < until)
+    until = Fake.Keys.front().AtMs;
+  if (Fake.LineOpen && !Fake.LineInput.empty() && Fake.LineInput.front().AtMs > Fake.NowMs &&
+      Fake.LineInput.front().AtMs < until)
+    until = Fake.LineInput.front().AtMs;
   fake::AdvanceMs(until - Fake.NowMs);
 }
 
