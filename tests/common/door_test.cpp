@@ -12,6 +12,7 @@
 #include "game/visit_state.h"
 #include "kit/ansi_interpreter.h"
 #include "kit/door_info.h"
+#include "kit/door_init.h"
 #include "kit/door_input.h"
 #include "kit/multitasker.h"
 #include "kit/serial_port.h"
@@ -32,6 +33,7 @@ void ResetAllRecords() {
   kit::StatusLine = {};
   kit::DoorStartTime = {};
   kit::MultitaskerKind = 0;
+  kit::ConfigLoaded = false;
   chaincnv::ChainFields = {};
   chaincnv::DoorSysFields = {};
 }

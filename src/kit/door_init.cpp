@@ -1,0 +1,200 @@
+// kit/door_init.cpp: DoorInit, ReadDoorConfig and DoorExitHandler.
+#include "kit/door_init.h"
+
+#include <string>
+#include <string_view>
+
+#include "kit/door_info.h"
+#include "kit/door_input.h"
+#include "kit/drop_files.h"
+#include "kit/multitasker.h"
+#include "kit/serial_port.h"
+#include "kit/status_line.h"
+#include "kit/terminal_output.h"
+#include "kit/text_file.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/process.h"
+
+namespace kit {
+
+bool ConfigLoaded = false;
+
+namespace {
+
+// The closing notice: an indented line in three colours, then a line in
+// yellow. The first line's three texts appear only when the configuration
+// was read.
+constexpr std::string_view kNoticeIndent = "           ";
+constexpr std::string_view kNoticeFirst = "Thanks for playing ";
+constexpr std::string_view kNoticeSecond = "RopeQuest";
+constexpr std::string_view kNoticeThird = "!  Returning you to the BBS...";
+constexpr std::string_view kNoticeLine = "           The RopeQuest door has closed.  Come back soon!";
+
+// A start-up message on the local console: "■ " and a line end around it.
+void ConsoleMessage(std::string_view text) {
+  platform::WriteText("\xFE ");
+  platform::WriteText(text);
+  platform::WriteText("\r\n");
+}
+
+// A start-up error: two BELs and the message, then the end of the program.
+[[noreturn]] void StartupError(std::string_view text) {
+  platform::WriteText("\a\a");
+  ConsoleMessage(text);
+  platform::Halt(0);
+}
+
+// a-z to A-Z; every other character unchanged.
+std::string UpperCase(std::string text) {
+  for (char& ch : text)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return text;
+}
+
+bool LocalLogonRequested() {
+  return platform::ParamCount() >= 2 && UpperCase(platform::ParamStr(2)) == "/L";
+}
+
+void LocalLogon() {
+  ConsoleMessage("Local Logon");
+  do {
+    platform::WriteText("\xFE Please enter your name: ");
+    DoorInfo.UserName = CutText(platform::ReadConsoleLine(static_cast<int>(kMaxText)));
+  } while (DoorInfo.UserName.empty());
+}
+
+// The BBS type keywords in the order they are tested, with their readers.
+struct BbsType {
+  std::string_view keyword;
+  void (*reader)();
+};
+constexpr BbsType kBbsTypes[] = {
+    {"GAP", ReadDoorSys},     {"PCB", ReadPcboardSys},  {"SF", ReadSfdoorsDat},  {"RBBS", ReadDorinfoDef},
+    {"WC", ReadCallinfoBbs},  {"TRIBBS", ReadTribbsSys}, {"WWIV", ReadChainTxt},
+};
+
+// The nonstandard interrupt line of the second argument; a text that is not
+// a number counts as 0.
+void ReadIrqArgument() {
+  if (platform::ParamCount() < 2) return;
+  int32_t irq = 0;
+  if (ParseInteger(platform::ParamStr(2), irq) != 0) irq = 0;
+  if (irq < 0 || irq > 15) StartupError("ERROR: Invalid Nonstandard IRQ!");
+  DoorInfo.IrqOverride = static_cast<int16_t>(irq);
+}
+
+void WriteClosingNotice() {
+  DoorSetColor(10, 0);
+  DoorWrite(kNoticeIndent);
+  if (ConfigLoaded) {
+    DoorSetColor(9, 0);
+    DoorWrite(kNoticeFirst);
+    DoorSetColor(12, 8);
+    DoorWrite(kNoticeSecond);
+    DoorSetColor(10, 0);
+    DoorWriteLn(kNoticeThird);
+  } else {
+    DoorWriteLn("");
+  }
+  DoorSetColor(14, 0);
+  DoorWriteLn(kNoticeLine);
+  DoorSetColor(7, 0);
+  platform::Delay(2000);
+}
+
+}  // namespace
+
+void ReadDoorConfig() {
+  if (platform::ParamCount() < 1) StartupError("ERROR: Config file name not specified on command line!");
+  ConfigLoaded = true;
+  const std::string name = platform::ParamStr(1);
+
+  std::string bytes;
+  if (platform::ReadWholeFile(name, bytes) != platform::kDosOk) {
+    ConfigLoaded = false;
+    StartupError("ERROR: Unable to open file '" + name + "'!");
+  }
+  TextFile file(std::move(bytes));
+  const std::string bbsType = file.ReadLine();
+  DoorInfo.DropPath = file.ReadLine();
+  DoorInfo.BbsName = file.ReadLine();
+  DoorInfo.SysopName = file.ReadLine();
+  int32_t lockedBaud = 0;
+  if (!file.ReadNumber(lockedBaud)) {
+    ConfigLoaded = false;
+    StartupError("Error in configuration file '" + name + "'!");
+  }
+  DoorInfo.LockedBaud = lockedBaud;
+
+  if (LocalLogonRequested()) {
+    // No drop file: the caller is the sysop at the keyboard, with the
+    // initial values of a local run.
+    LocalLogon();
+    return;
+  }
+
+  if (DoorInfo.DropPath.empty() || DoorInfo.DropPath.back() != '\\') DoorInfo.DropPath = CutText(DoorInfo.DropPath + '\\');
+
+  const std::string upperType = UpperCase(bbsType);
+  const BbsType* match = nullptr;
+  for (const BbsType& type : kBbsTypes)
+    if (upperType == type.keyword) {
+      match = &type;
+      break;
+    }
+  if (match == nullptr) {
+    ConfigLoaded = false;
+    StartupError("Error in configuration--invalid BBS type '" + upperType + "'!");
+  }
+  match->reader();
+
+  if (DoorInfo.LockedBaud != 0) ConsoleMessage("Serial port locked at: " + std::to_string(DoorInfo.LockedBaud));
+}
+
+void DoorInit() {
+  MultitaskerKind = DetectMultitasker();
+  ConfigLoaded = false;
+  platform::SetExitProc(DoorExitHandler);
+  // The local screen is the platform's colour cell buffer: VideoSegment
+  // keeps its colour value.
+  ReadDoorConfig();
+
+  const std::string& name = DoorInfo.UserName;
+  DoorInfo.FirstName = name.substr(0, name.find(' '));
+
+  ReadIrqArgument();
+
+  ComOpen(DoorInfo.ComPort);
+  ComStopIfLineMissing();
+  ComSetParams(DoorInfo.LockedBaud != 0 ? DoorInfo.LockedBaud : DoorInfo.BaudRate, 8, 0, 1);
+
+  const platform::TimeOfDay now = platform::GetTime();
+  DoorStartTime = {now.Hour, now.Minute, now.Second};
+
+  // The door's screen: rows 1-23 for the door, 24-25 for the status line.
+  platform::ConsoleStartScreen();
+  platform::SetTextAttr(7);
+  platform::Window(1, 1, 80, 25);
+  platform::ClrScr();
+  platform::Window(1, 1, 80, 23);
+  UpdateStatusLine(true);
+}
+
+void DoorExitHandler() {
+  // A caller who hung up gets no notice and the door no pause. A start-up
+  // that ended before the caller's line was opened still shows the notice
+  // on the local screen.
+  const bool callerGone = platform::HangupSignalled() || (DoorInfo.BaudRate != 0 && SerialPort.PortOpen && !ComCarrier());
+  if (!callerGone) WriteClosingNotice();
+  DoorSetColor(7, 0);
+  ComClose();
+  platform::SetTextAttr(7);
+  platform::Window(1, 24, 80, 25);
+  platform::ClrScr();
+  platform::SetExitProc(nullptr);
+}
+
+}  // namespace kit
