@@ -40,7 +40,8 @@ int WakePollFd();
 void DrainWake();
 // True once after the sysop's terminal changed its size.
 bool TakeResize();
-// Installs the handlers that give the terminal back on a crash.
+// Installs the handlers that give the terminal back on a crash, and the one
+// that notes a change of the terminal's size.
 void InstallCrashHandlers();
 
 }  // namespace platform::posix

@@ -41,6 +41,7 @@ struct TerminalRecord {
   bool Drawing = false;            // screen mode: the renderer owns the terminal
   bool Suspended = false;          // a child program has the terminal
   bool RawMode = false;
+  bool Finished = false;           // ConsoleShutdown ran: the terminal stays as given back
   bool SavedModesValid = false;
   struct termios SavedModes {};
   int Rows = kScreenRows, Columns = kScreenColumns;
@@ -308,7 +309,13 @@ void BackendPlainChar(uint8_t c) {
       }
       return;
     case 8:
-      if (toTerminal) Term.Plain.push_back('\b');
+      if (toTerminal) {
+        Term.Plain.push_back('\b');
+      } else {
+        // A log has no cursor: the character left of it is taken back instead.
+        while (!Term.Plain.empty() && (static_cast<uint8_t>(Term.Plain.back()) & 0xC0) == 0x80) Term.Plain.pop_back();
+        if (!Term.Plain.empty() && Term.Plain.back() != '\n') Term.Plain.pop_back();
+      }
       return;
     default:
       AppendCp437AsUtf8(Term.Plain, c);
@@ -318,7 +325,7 @@ void BackendPlainChar(uint8_t c) {
 void ConsoleStartScreen() {
   Console.PlainMode = false;
   FlushPlain();
-  if (!ShouldDraw() || Term.Drawing) return;
+  if (!ShouldDraw() || Term.Drawing || Term.Finished) return;
   posix::EnterRawMode();
   posix::InstallCrashHandlers();
   QuerySize();
@@ -358,6 +365,7 @@ void ConsoleShutdown() {
   FlushPlain();
   StopDrawing();
   RestoreModes();
+  Term.Finished = true;
 }
 
 void ConsoleSuspend() {
@@ -406,7 +414,7 @@ int KeyboardFd() { return Term.Headless ? -1 : 0; }
 bool KeyboardIsTerminal() { return !Term.Headless && ::isatty(0); }
 
 void EnterRawMode() {
-  if (Term.RawMode || !KeyboardIsTerminal()) return;
+  if (Term.RawMode || Term.Finished || !KeyboardIsTerminal()) return;
   struct termios t {};
   if (::tcgetattr(0, &t) != 0) return;
   if (!Term.SavedModesValid) {
