@@ -1,0 +1,148 @@
+// tests/screens/screen_fixture.h: a remote caller on the fake line, and ways
+// to look at what a screen sent and drew.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "common/door_test.h"
+#include "kit/door_info.h"
+#include "kit/door_input.h"
+#include "kit/serial_port.h"
+#include "platform/console.h"
+#include "platform/fake/fake.h"
+#include "screens/art.h"
+#include "screens/bulletin.h"
+
+namespace rqtest {
+
+// The top ten of the bulletin's golden file: a 30-character name, a
+// 29-character name, a seven-digit score, placeholders, place 10 with 0.
+inline const std::string kName30 = "Bartholomew Fitzgerald-Smythe!";
+inline const std::string kName29 = "Guinevere Montgomery-Ashcroft";
+inline screens::BulletinTable SampleTable() {
+  screens::BulletinTable t;
+  t[0] = {kName30, 1234567};
+  t[1] = {kName29, 987654};
+  t[2] = {"Kim", 12000};
+  t[3] = {"Lee Ann", 5300};
+  t[4] = {"Sam", 1000};
+  t[5] = {"Jo", 900};
+  t[6] = {"Max Power", 400};
+  t[7] = {"No-One", 0};
+  t[8] = {"No-One", 0};
+  t[9] = {"Zed", 0};
+  return t;
+}
+
+class ScreenTest : public DoorTest {
+ protected:
+  void SetUp() override {
+    DoorTest::SetUp();
+    platform::ConsoleStartScreen();
+    platform::Window(1, 1, 80, 23);
+    kit::DoorStartTime = {12, 0, 0};
+    kit::DoorInfo.BaudRate = 2400;
+    kit::ComOpen(1);
+    ASSERT_TRUE(kit::SerialPort.PortOpen);
+  }
+
+  static std::string& Sent() { return platform::fake::Fake.LineOutput; }
+
+  // The caller presses a key for the pause prompt.
+  static void KeyForPause() { platform::fake::CallerSends(" "); }
+
+  static uint8_t Ch(int x, int y) { return platform::CellChar(x, y); }
+  static uint8_t At(int x, int y) { return platform::CellAttr(x, y); }
+
+  // The text (CP437) at (x, y) in one attribute.
+  static void ExpectText(int x, int y, const std::string& text, uint8_t attr) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      const int cx = x + static_cast<int>(i);
+      EXPECT_EQ(Ch(cx, y), static_cast<uint8_t>(text[i])) << "char at (" << cx << "," << y << ") of " << text;
+      EXPECT_EQ(At(cx, y), attr) << "attribute at (" << cx << "," << y << ") of " << text;
+    }
+  }
+
+  // Row y of the local screen from column x1 to x2.
+  static std::string RowText(int y, int x1, int x2) { return ScreenRow(y).substr(static_cast<size_t>(x1 - 1), static_cast<size_t>(x2 - x1 + 1)); }
+
+  static void ExpectCursor(int x, int y) {
+    EXPECT_EQ(platform::WhereX(), x);
+    EXPECT_EQ(platform::WhereY(), y);
+  }
+
+  // Column 80 still as the clear left it, and nothing scrolled.
+  static void ExpectColumn80UntouchedAndNoScroll() {
+    for (int y = 1; y <= 23; ++y) {
+      EXPECT_EQ(Ch(80, y), ' ') << "row " << y;
+      EXPECT_EQ(At(80, y), 0x0F) << "row " << y;
+    }
+    EXPECT_EQ(platform::Console.ScrollCount, 0u);
+  }
+
+  // Every cell of the canvas on the screen as painted; cells left alone by
+  // the canvas still blank.
+  static void ExpectCanvas(const screens::Canvas& canvas, int firstRow, int lastRow) {
+    int bad = 0;
+    for (int y = firstRow; y <= lastRow; ++y)
+      for (int x = 1; x <= screens::kArtColumns; ++x) {
+        const screens::Cell* cell = canvas.At(x, y);
+        if (cell->Set) {
+          if (Ch(x, y) != cell->Ch || At(x, y) != cell->Attr) {
+            if (++bad < 10) ADD_FAILURE() << "cell (" << x << "," << y << ")";
+          }
+        } else if (Ch(x, y) != ' ') {
+          if (++bad < 10) ADD_FAILURE() << "stray character at (" << x << "," << y << ")";
+        }
+      }
+    EXPECT_EQ(bad, 0);
+  }
+};
+
+// The art pieces in a stretch of the caller's bytes: the text between the
+// PrintLn line breaks (each sent as light gray, CR LF, then the colour before
+// it), from just after the clear screen to the closing "␛[0m␛[255D".
+inline std::vector<std::string> SplitPieces(const std::string& stream) {
+  std::string art = stream;
+  const size_t clear = art.find("\x1b[2J");
+  if (clear != std::string::npos) art = art.substr(clear + 4);
+  const size_t end = art.find("\x1b[0m\x1b[255D");
+  if (end != std::string::npos) art.resize(end + 10);
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  static const std::string kBreak = "\x1b[0;37;40m\r\n";
+  for (;;) {
+    size_t pos = art.find(kBreak, start);
+    std::string piece = art.substr(start, pos == std::string::npos ? std::string::npos : pos - start);
+    pieces.push_back(piece);
+    if (pos == std::string::npos) break;
+    start = pos + kBreak.size();
+    // The colour restored after the line break belongs to PrintLn.
+    const size_t m = art.find('m', start);
+    start = m + 1;
+  }
+  return pieces;
+}
+
+// True when every escape sequence of the piece is one the art may use.
+inline bool OnlyArtSequences(const std::string& piece, std::string* bad = nullptr) {
+  static const std::regex kSeq(
+      "\x1b\\[(([01]|3[0-7]|4[0-7])(;([01]|3[0-7]|4[0-7]))*m|A|[1-9][0-9]*C|255D|[0-9]+;[0-9]+H|s|u)");
+  size_t pos = 0;
+  while ((pos = piece.find('\x1b', pos)) != std::string::npos) {
+    std::smatch m;
+    const std::string rest = piece.substr(pos);
+    if (!std::regex_search(rest, m, kSeq, std::regex_constants::match_continuous)) {
+      if (bad) *bad = rest.substr(0, 12);
+      return false;
+    }
+    pos += static_cast<size_t>(m.length(0));
+  }
+  return true;
+}
+
+}  // namespace rqtest
