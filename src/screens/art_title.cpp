@@ -24,15 +24,21 @@ constexpr std::string_view kLettering = R"(
 ╙──╥╜ ╙───╜ ╙──── ╙───╜   ║
    ╙────────────────)";
 
-// Grass under the sign and the figures, rows 22-23.
+// Bushes under the sign and grass under everything, rows 20-23.
 constexpr std::string_view kGrass = R"(
-▄▄▓▄▄▓▓▄▄▄▄▓▓▓▄▄▄▄▄▓▄▄▄▄▄▄▄▄▄▓▄▄▓▓▄▄▄▓▓▄▄▄▄▄▄▓▓▄▄▄▄▄▄▓▓▓▄▄▄▄▄▓▄▄▄▄▄▓▄▄▄▄▓▓▄▄▄▄▄
-░░▒░░░▒░░░░░▒░░░▒░░░░░▒░░▒░░░░░░▒░░░░▒░░░░░░▒░░░▒░░░░▒░░░░░░▒░░░░▒░░░░░▒░░░░▒░░)";
+                    ▄▓▓▓▄   ▄▓▓▄             ▄▓▓▓▓▄   ▄▓▓▄
+                 ▄▄▄▓▓▓▓▓▄ ▄▓▓▓▓▄           ▄▓▓▓▓▓▓▄ ▄▓▓▓▓▄▄
+░ ░░  ▓▓ ░ ▓▓░▒▓▓ ▓ ░░ ▓ ▓ ▓▓▓▓▓ ▓░▒░ ▓ ▓▒░▓▓░▒░ ▓▒▒▓ ▒▓▓ ▓░▓▒░▓▓▓▓▓▓░░░░▓ ▓▒▒▓
+░░░▒░░░▄░░░▒▒░▄ ░▒ ░▄░▒▄▒░▒▒░░░ ░░░░▒ ▄ ░░░░▒░░ ░░▒░░░░ ▄░░ ░░ ▒░ ▒ ░▒░▄░░░ ░▄░)";
 constexpr std::string_view kGrassFg = R"(
+                    2AAA2   2AA2             2AAAA2   2AA2
+                 222A2A2A2 2A2A22           2A2A2A22 2A2A222
 AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA
-AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA)";
+AAAAAAA2AAAAAA2AAAAA2AA2AAAAAAAAAAAAAA2AAAAAAAAAAAAAAAAA2AAAAAAAAAAAAAA2AAAAA2A)";
 constexpr std::string_view kGrassBg = R"(
-0000000000000000000000000000000000000000000000000000000000000000000000000000000
+                    02220   0220             022220   0220
+                 000222220 022220           02222220 0222200
+2222222222222222222222222222222222222222222222222222222222222222222222222222222
 2222222222222222222222222222222222222222222222222222222222222222222222222222222)";
 
 void PaintRope(Canvas& c, int x) {
@@ -55,13 +61,13 @@ const Canvas& TitleCanvas() {
     PaintSignBoard(c, 18, 1, 60, 18, Lattice::Dark);
     PaintPost(c, 35, 19, 21);
     PaintPost(c, 40, 19, 21);
-    PaintGlyphs(c, 1, 22, kGrass, kGrassFg, kGrassBg);
+    PaintGlyphs(c, 1, 20, kGrass, kGrassFg, kGrassBg);
     // The box sits right on the lattice, without the cyan margin of the menus.
     PaintRaisedBox(c, 23, 3, 54, 15);
     PutText(c, 26, 4, "Lanternly's", 11, 3);
     PaintMono(c, 24, 5, kLettering, 15, 3);
-    PutText(c, 24, 13, "Guess the word, save the neck", 11, 3);
-    PutText(c, 26, 14, "Free for every BBS and sysop", 11, 3);
+    PutText(c, 25, 13, "Guess the word, save a neck!", 11, 3);
+    PutText(c, 25, 14, "Free for every BBS and sysop", 11, 3);
     // The figures hang three columns left of their ropes.
     PaintRope(c, 12);
     PaintRope(c, 73);
