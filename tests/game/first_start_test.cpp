@@ -1,0 +1,90 @@
+// tests/game/first_start_test.cpp: the data files of a first start in an
+// empty directory, every file and every byte, against the record tables.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "common/door_test.h"
+#include "game/data_fixture.h"
+#include "game/player_file.h"
+#include "game/score_tables.h"
+#include "game/support_files.h"
+#include "game/visit_state.h"
+#include "game/word_list.h"
+#include "kit/door_info.h"
+#include "platform/fake/fake.h"
+#include "support/busy_flag.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using rqtest::Bytes;
+using rqtest::Put;
+using rqtest::PutText;
+
+std::vector<std::string> Tree() {
+  std::vector<std::string> names;
+  for (const auto& e : fs::recursive_directory_iterator("."))
+    names.push_back(fs::relative(e.path(), ".").string() + (e.is_directory() ? "/" : ""));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class FirstStartTest : public rqtest::DoorTest {};
+
+// The data side of the start-up, in its order.
+TEST_F(FirstStartTest, DataFilesOfAFirstStartInAnEmptyDirectory) {
+  kit::DoorInfo.UserName = "Joe Caller";
+  game::InstallSupportFiles();
+  support::ClearBusyFlag();
+  game::CountPlayers();
+  EXPECT_EQ(game::PlayerCount, 0);  // the "Total Players in DataBase" line
+  game::VisitState.rolledOver = false;
+  game::LoadStats();
+  game::OpenWordList();
+  if (game::Stats.SpareCount < 10) game::Stats.SpareCount = 10;
+  if (game::Stats.DayDate.empty()) game::Stats.DayDate = "10/04/94";
+  game::LoadTopTen();
+  game::LoadHallOfFame();
+  game::MonthlyRollover();
+  game::PayDailyBonus();
+  game::FindOrCreatePlayer();
+
+  EXPECT_EQ(Tree(), (std::vector<std::string>{"RpQuest.Wrd", "data/", "data/HallFame.Dat", "data/HighScor.Dat",
+                                              "data/RpQuest.Dat", "data/Stats.Dat"}));
+  Bytes stats(489, 0);
+  Put(stats, 0, {1});       // bells on
+  Put(stats, 5, {10, 0});   // 10 turns
+  PutText(stats, 13, "No-One");
+  PutText(stats, 269, "Oct");
+  PutText(stats, 293, "No-One");
+  PutText(stats, 330, "00/00/00");
+  PutText(stats, 341, "No-One");
+  PutText(stats, 378, "00/00/00");
+  EXPECT_EQ(rqtest::ReadFileBytes("data/Stats.Dat"), stats);
+
+  Bytes words(21, 0);
+  Put(words, 0, {0, 0, 0, 0, 7, 'A', 'N', 'I', 'M', 'A', 'T', 'E'});
+  EXPECT_EQ(rqtest::ReadFileBytes("RpQuest.Wrd"), words);
+
+  Bytes top(470, 0);
+  for (size_t i = 0; i < 10; ++i) PutText(top, i * 31, "No-One");
+  EXPECT_EQ(rqtest::ReadFileBytes("data/HighScor.Dat"), top);
+
+  Bytes hall(548, 0);
+  PutText(hall, 0, "Oct");
+  for (size_t i = 0; i < 12; ++i) PutText(hall, 4 + i * 31, "No-one");
+  EXPECT_EQ(rqtest::ReadFileBytes("data/HallFame.Dat"), hall);
+
+  Bytes player(160, 0);
+  PutText(player, 2, "Joe Caller");
+  Put(player, 49, {30, 0});
+  PutText(player, 51, "Never");
+  EXPECT_EQ(rqtest::ReadFileBytes("data/RpQuest.Dat"), player);
+
+  EXPECT_FALSE(game::VisitState.rolledOver);
+  EXPECT_EQ(platform::fake::Fake.TotalWaitedMs, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// tests/tools/data_stress.cpp: a test-only program that drives the game's
+// data files from a real process, for the end-to-end tests.
+//
+//   data_stress writer NODE PLAYERS ROUNDS
+//       creates PLAYERS players named "Node NODE Player i", then ROUNDS times
+//       adds 100 points to each and writes it back, and writes the three score
+//       files with records that name this node and round.
+//   data_stress measure
+//       builds a player file of 32,768 records and prints how long finding the
+//       last player and rebuilding the top ten take.
+// Runs in the current directory (the door's directory).
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/player_file.h"
+#include "game/records.h"
+#include "game/score_tables.h"
+#include "game/visit_state.h"
+#include "kit/door_info.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/process.h"
+
+namespace {
+
+// Writes that found the flag raised: they took 5 seconds or more.
+int takeovers = 0;
+
+template <typename F>
+void Timed(F write) {
+  const uint64_t start = platform::MonotonicMs();
+  write();
+  if (platform::MonotonicMs() - start >= 5000) ++takeovers;
+}
+
+void Writer(int node, int players, int rounds) {
+  game::LoadStats();
+  game::LoadTopTen();
+  game::LoadHallOfFame();
+  std::vector<game::PlayerRecord> mine;
+  for (int i = 1; i <= players; ++i) {
+    kit::DoorInfo.UserName = "Node " + std::to_string(node) + " Player " + std::to_string(i);
+    Timed([] { game::FindOrCreatePlayer(); });
+    mine.push_back(game::Player);
+  }
+  for (int r = 1; r <= rounds; ++r) {
+    for (auto& p : mine) {
+      p.TotalScore += 100;
+      p.WordsPlayed = static_cast<int16_t>(r);
+      Timed([&] { game::WritePlayer(p); });
+    }
+    const std::string tag = "Node " + std::to_string(node) + " round " + std::to_string(r);
+    game::Stats.Turns = static_cast<int16_t>(node * 100 + r);
+    game::Stats.DayHighName = tag;
+    Timed([] { game::WriteStats(); });
+    for (auto& name : game::TopTen.TopNames) name = tag;
+    Timed([] { game::WriteTopTen(); });
+    game::HallOfFame.Month = "Oct";
+    for (auto& name : game::HallOfFame.ChampNames) name = tag;
+    Timed([] { game::WriteHallOfFame(); });
+  }
+  std::printf("takeovers %d\n", takeovers);
+}
+
+void Measure() {
+  constexpr int32_t kRecords = game::kMaxPlayers;
+  {
+    platform::File f;
+    if (const int rc = f.Create(game::kPlayerFileName); rc != platform::kDosOk) platform::RunError(rc);
+    std::vector<uint8_t> all;
+    all.reserve(static_cast<size_t>(kRecords) * game::kPlayerRecordSize);
+    for (int32_t i = 0; i < kRecords; ++i) {
+      game::PlayerRecord p;
+      p.Index = static_cast<int16_t>(i);
+      p.Name = "Player " + std::to_string(i);
+      p.TotalScore = static_cast<long double>((i * 7919) % 100000) * 100;
+      const game::PlayerBytes b = game::EncodePlayer(p);
+      all.insert(all.end(), b.begin(), b.end());
+    }
+    if (const int rc = f.WriteAll(all.data(), all.size()); rc != platform::kDosOk) platform::RunError(rc);
+    f.Close();
+  }
+  kit::DoorInfo.UserName = "player " + std::to_string(kRecords - 1);  // the last record
+  uint64_t start = platform::MonotonicMs();
+  game::FindOrCreatePlayer();
+  const uint64_t findMs = platform::MonotonicMs() - start;
+  if (game::Player.Index != kRecords - 1) {
+    std::fprintf(stderr, "found the wrong record %d\n", game::Player.Index);
+    platform::Halt(1);
+  }
+  start = platform::MonotonicMs();
+  game::RebuildTopTen();
+  const uint64_t rebuildMs = platform::MonotonicMs() - start;
+  std::printf("records %d\nfind_last_ms %llu\nrebuild_top_ten_ms %llu\ntop %s %.0Lf\n", kRecords,
+              static_cast<unsigned long long>(findMs), static_cast<unsigned long long>(rebuildMs),
+              game::TopTen.TopNames[0].c_str(), game::TopTen.TopScores[0]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  return platform::RunProgram([&] {
+    platform::MakeDir("data");
+    if (mode == "writer" && argc == 5) {
+      Writer(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+    } else if (mode == "measure") {
+      Measure();
+    } else {
+      std::fprintf(stderr, "usage: data_stress writer NODE PLAYERS ROUNDS | measure\n");
+      platform::Halt(2);
+    }
+  });
+}
