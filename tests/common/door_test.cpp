@@ -8,8 +8,11 @@
 
 #include "chaincnv/converter.h"
 #include "game/game_state.h"
+#include "game/player_file.h"
 #include "game/random.h"
+#include "game/score_tables.h"
 #include "game/visit_state.h"
+#include "game/word_list.h"
 #include "kit/ansi_interpreter.h"
 #include "kit/door_info.h"
 #include "kit/door_init.h"
@@ -29,6 +32,13 @@ void ResetAllRecords() {
   game::VisitState = {};
   game::GameState = {};
   game::RandomState = {};
+  game::Player = {};
+  game::PlayerCount = 0;
+  game::CurrentWord = {};
+  game::WordCount = 0;
+  game::Stats = {};
+  game::TopTen = {};
+  game::HallOfFame = {};
   kit::AnsiInterpreter = {};
   kit::StatusLine = {};
   kit::DoorStartTime = {};

@@ -78,11 +78,6 @@ class ScoreTablesTest : public rqtest::DoorTest {
  protected:
   void SetUp() override {
     DoorTest::SetUp();
-    game::Stats = {};
-    game::TopTen = {};
-    game::HallOfFame = {};
-    game::Player = {};
-    game::PlayerCount = 0;
     std::filesystem::create_directory("data");
     kit::DoorInfo.UserName = "The Caller";
   }
