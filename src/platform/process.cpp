@@ -30,7 +30,7 @@ void Halt(int code) { throw ProgramExit{code}; }
 
 void RunError(int code) {
   WriteText("\r\nRuntime error " + std::to_string(code) + " (" + DosErrorText(code) +
-            "): the door has stopped.\r\n");
+            ")\r\n");
   Halt(code);
 }
 
