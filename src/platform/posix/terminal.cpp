@@ -157,8 +157,10 @@ void QuerySize() {
   }
 }
 
+void PutCursorAddress(std::string& out, int row, int column) { Put(out, tiparm(Caps.Cup.c_str(), row, column)); }
+
 void MoveTo(std::string& out, int row, int column) {
-  Put(out, tiparm(Caps.Cup.c_str(), row, column));
+  PutCursorAddress(out, row, column);
   Term.CursorRow = row;
   Term.CursorColumn = column;
 }
@@ -203,9 +205,9 @@ std::string LeaveText(int row) {
   Put(out, Caps.Sgr0);
   Put(out, Caps.Cnorm);
   if (row <= Term.Rows) {
-    MoveTo(out, row - 1, 0);
+    PutCursorAddress(out, row - 1, 0);
   } else {
-    MoveTo(out, Term.Rows - 1, 0);
+    PutCursorAddress(out, Term.Rows - 1, 0);
     out += "\r\n";
   }
   return out;
