@@ -137,6 +137,10 @@ void RunShell() {
   if (pid == 0) {
     // An ignored signal stays ignored across exec: give the child the defaults.
     for (const int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTTOU}) ::signal(sig, SIG_DFL);
+    // The shell gets the terminal only: an inherited caller's socket left
+    // open in it (or in a program it leaves running) would keep the call up
+    // after the door has ended.
+    ::close_range(3, ~0U, 0);
     ::execl(shell.c_str(), shell.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
