@@ -136,9 +136,16 @@ bool LoadTermInfo() {
   return Term.TermInfoReady;
 }
 
-bool ShouldDraw() { return !Term.Headless && ::isatty(kOut) && LoadTermInfo(); }
+// Whether descriptor fd (1 or 2) is a terminal, asked once.
+bool IsTerminal(int fd) {
+  static int answers[3] = {-1, -1, -1};
+  if (answers[fd] < 0) answers[fd] = ::isatty(fd) ? 1 : 0;
+  return answers[fd] == 1;
+}
 
-int PlainFd() { return (!Term.Headless && ::isatty(kOut)) ? kOut : 2; }
+bool ShouldDraw() { return !Term.Headless && IsTerminal(kOut) && LoadTermInfo(); }
+
+int PlainFd() { return (!Term.Headless && IsTerminal(kOut)) ? kOut : 2; }
 
 void FlushPlain() {
   if (Term.Plain.empty()) return;
@@ -295,7 +302,7 @@ void RestoreAtExit() { posix::EmergencyRestoreTerminal(); }
 // ---- the console back end ----
 
 void BackendPlainChar(uint8_t c) {
-  const bool toTerminal = ::isatty(PlainFd()) != 0;
+  const bool toTerminal = IsTerminal(PlainFd());
   switch (c) {
     case '\r':
       if (toTerminal) Term.Plain.push_back('\r');
