@@ -32,40 +32,47 @@ bool Ok(int rc, OnError onError) {
   return false;
 }
 
-// Reads the single record at position 0 into bytes; false on any failure.
+// Reads the single record at position 0 of an open file; false on a failure.
 template <size_t N>
-bool ReadRecord(const char* name, std::array<uint8_t, N>& bytes, OnError onError) {
-  platform::File f;
-  if (!Ok(f.Open(name, platform::FileMode::Read), onError)) return false;
+bool ReadOpenRecord(platform::File& f, std::array<uint8_t, N>& bytes, OnError onError) {
   if (!Ok(f.Seek(0), onError)) return false;
   if (!Ok(f.ReadExact(bytes.data(), N), onError)) return false;
   return Ok(f.Close(), onError);
 }
 
-// Writes the single record at position 0 under the busy flag.
+template <size_t N>
+bool ReadRecord(const char* name, std::array<uint8_t, N>& bytes, OnError onError) {
+  platform::File f;
+  if (!Ok(f.Open(name, platform::FileMode::Read), onError)) return false;
+  return ReadOpenRecord(f, bytes, onError);
+}
+
+// The write step of the protocol: the whole record at position 0. A file that
+// is missing at this moment (another node is rebuilding or rolling over and
+// has just deleted it) is created holding the record from its first moment,
+// so that no node ever finds it empty.
+template <size_t N>
+void WriteWholeRecord(const char* name, const std::array<uint8_t, N>& bytes, OnError onError) {
+  platform::File f;
+  int rc = f.Open(name, platform::FileMode::ReadWrite);
+  if (rc == platform::kDosFileNotFound) {
+    rc = platform::CreateNewWithContent(name, bytes.data(), N);
+    if (rc != platform::kDosAccessDenied) {
+      Ok(rc, onError);
+      return;
+    }
+    rc = f.Open(name, platform::FileMode::ReadWrite);  // created by another node meanwhile
+  }
+  if (!Ok(rc, onError)) return;
+  if (!Ok(f.Seek(0), onError)) return;
+  if (!Ok(f.WriteAll(bytes.data(), N), onError)) return;
+  Ok(f.Close(), onError);
+}
+
 template <size_t N>
 void WriteRecord(const char* name, const std::array<uint8_t, N>& bytes, support::WaitNotice notice,
                  OnError onError) {
-  support::GuardedWrite(name, notice, [&] {
-    platform::File f;
-    if (!Ok(f.Open(name, platform::FileMode::ReadWrite), onError)) return;
-    if (!Ok(f.Seek(0), onError)) return;
-    if (!Ok(f.WriteAll(bytes.data(), N), onError)) return;
-    Ok(f.Close(), onError);
-  });
-}
-
-// Load: an existing file is read; a file that cannot be opened is created
-// empty and then written with the record's defaults.
-bool Exists(const char* name) {
-  platform::File f;
-  return f.Open(name, platform::FileMode::Read) == platform::kDosOk;
-}
-
-void CreateEmpty(const char* name, OnError onError) {
-  platform::File f;
-  if (!Ok(f.Create(name), onError)) return;
-  Ok(f.Close(), onError);
+  support::GuardedWrite(name, notice, [&] { WriteWholeRecord(name, bytes, onError); });
 }
 
 // Deletes a data file; a file that is already missing is skipped.
@@ -99,12 +106,13 @@ void WriteStats() {
 }
 
 void LoadStats() {
-  if (Exists(kStatsFileName)) {
-    ReadStats();
+  StatsBytes bytes{};
+  platform::File f;
+  if (f.Open(kStatsFileName, platform::FileMode::Read) == platform::kDosOk) {
+    if (ReadOpenRecord(f, bytes, OnError::Ignore)) Stats = DecodeStats(bytes);
     return;
   }
   InitStats();
-  CreateEmpty(kStatsFileName, OnError::Ignore);
   WriteStats();
 }
 
@@ -122,12 +130,13 @@ void WriteTopTen() {
 }
 
 void LoadTopTen() {
-  if (Exists(kTopTenFileName)) {
-    ReadTopTen();
+  TopTenBytes bytes{};
+  platform::File f;
+  if (f.Open(kTopTenFileName, platform::FileMode::Read) == platform::kDosOk) {
+    if (ReadOpenRecord(f, bytes, OnError::Stop)) TopTen = DecodeTopTen(bytes);
     return;
   }
   InitTopTen();
-  CreateEmpty(kTopTenFileName, OnError::Stop);
   WriteTopTen();
 }
 
@@ -146,12 +155,13 @@ void WriteHallOfFame() {
 }
 
 void LoadHallOfFame() {
-  if (Exists(kHallOfFameFileName)) {
-    ReadHallOfFame();
+  HallOfFameBytes bytes{};
+  platform::File f;
+  if (f.Open(kHallOfFameFileName, platform::FileMode::Read) == platform::kDosOk) {
+    if (ReadOpenRecord(f, bytes, OnError::Ignore)) HallOfFame = DecodeHallOfFame(bytes);
     return;
   }
   InitHallOfFame();
-  CreateEmpty(kHallOfFameFileName, OnError::Ignore);
   WriteHallOfFame();
 }
 

@@ -230,6 +230,30 @@ int File::Close() {
   return rc == 0 ? kDosOk : Fail();
 }
 
+int CreateNewWithContent(std::string_view dosPath, const uint8_t* data, size_t n) {
+  const std::string host = HostPath(dosPath);
+  std::string dir, name;
+  SplitDir(host, dir, name);
+  // Written under a name of its own beside the target, then linked to the
+  // target name, which fails when that exists.
+  static unsigned serial = 0;
+  const std::string temp = (dir.empty() ? "" : dir + "/") + "." + name + "." + std::to_string(::getpid()) + "." +
+                           std::to_string(++serial) + ".new";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == ENOENT ? kDosPathNotFound : Fail();
+  int rc = kDosOk;
+  for (size_t done = 0; done < n && rc == kDosOk;) {
+    const ssize_t w = ::write(fd, data + done, n - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) rc = w < 0 ? Fail() : kDosDiskWriteError;
+    else done += static_cast<size_t>(w);
+  }
+  if (::close(fd) != 0 && rc == kDosOk) rc = Fail();
+  if (rc == kDosOk && ::link(temp.c_str(), host.c_str()) != 0) rc = Fail();
+  ::unlink(temp.c_str());
+  return rc;
+}
+
 int ReadWholeFile(std::string_view dosPath, std::string& bytes) {
   File f;
   if (const int rc = f.Open(dosPath, FileMode::Read); rc != kDosOk) return rc;

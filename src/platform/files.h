@@ -65,6 +65,11 @@ class File {
   int fd_ = -1;
 };
 
+// Creates a file that holds n bytes from its first moment: another process
+// never finds it empty or half written. kDosAccessDenied when the file exists
+// already (it is left as it is).
+int CreateNewWithContent(std::string_view dosPath, const uint8_t* data, size_t n);
+
 // Reads a whole file into bytes (text files are read this way and split by
 // their reader).
 int ReadWholeFile(std::string_view dosPath, std::string& bytes);

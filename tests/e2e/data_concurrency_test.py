@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Several real processes write player records and the score files at once on
 one data directory: no record may be lost or torn and no busy flag may be left.
-Then a player file of 32,768 records is scanned (find the last caller, rebuild
+Nodes rebuilding the top ten (the high-score screen) while others load it (every
+start-up) must all carry on, and leave the right table. Then a player file of 32,768 records is scanned (find the last caller, rebuild
 the top ten) and the times are printed.
 
 Arguments: <build dir> <source dir>. Under libfaketime the 5-second waits of the
@@ -85,6 +86,32 @@ def check_files(workdir):
     assert len(champs) == 1 and next(iter(champs)).startswith("Node "), f"torn hall of fame: {champs}"
 
 
+def rebuild_while_loading(tool, faketime):
+    """Three nodes rebuild the top ten over and over while two others load it:
+    a rebuild deletes the file and writes it anew, which must never make
+    another node find it missing or empty."""
+    prefix = [faketime, "-f", "+0 x50"] if faketime else []
+    with tempfile.TemporaryDirectory() as workdir:
+        subprocess.run([tool, "players", "2000"], cwd=workdir, check=True)
+        procs = [subprocess.Popen(prefix + [tool, "rebuilder", "15"], cwd=workdir, stderr=subprocess.PIPE)
+                 for _ in range(3)]
+        procs += [subprocess.Popen(prefix + [tool, "loader", "20000"], cwd=workdir, stderr=subprocess.PIPE)
+                  for _ in range(2)]
+        for p in procs:
+            _, err = p.communicate(timeout=240)
+            assert p.returncode == 0, f"a node stopped with {p.returncode}: {err.decode(errors='replace')}"
+        # The table of the generated totals: highest first, among equal totals
+        # the later player first.
+        totals = [((i * 7919) % 100000) * 100 for i in range(2000)]
+        best = sorted(range(2000), key=lambda i: (-totals[i], -i))[:10]
+        top = open(os.path.join(workdir, "data", "HighScor.Dat"), "rb").read()
+        assert len(top) == 470
+        got = [(text(top, k * 31, 30), real48(top[310 + k * 6:316 + k * 6])) for k in range(10)]
+        assert got == [(f"Player {i}", totals[i]) for i in best], got
+        assert not os.path.exists(os.path.join(workdir, "data", "busy.$$$"))
+    print("3 nodes rebuilding and 2 loading the top ten: all carried on, table right")
+
+
 def main():
     build = os.path.abspath(sys.argv[1])
     tool = os.path.join(build, "data_stress")
@@ -100,6 +127,8 @@ def main():
             break
     else:
         sys.exit("the nodes never met at the busy flag")
+
+    rebuild_while_loading(tool, faketime)
 
     with tempfile.TemporaryDirectory() as workdir:
         out = subprocess.run([tool, "measure"], cwd=workdir, capture_output=True, text=True, timeout=240)

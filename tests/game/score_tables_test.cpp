@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "common/door_test.h"
 #include "game/data_fixture.h"
@@ -142,13 +144,30 @@ TEST_F(ScoreTablesTest, StatsAndHallOfFameIgnoreErrorsTopTenStops) {
   EXPECT_EQ(game::HallOfFame.Month, "Mar");
   EXPECT_EQ(ExitCodeOf([] { game::LoadTopTen(); }), 100);
 
-  // Writes to files that are gone: ignored, ignored, fatal (file not found).
-  std::filesystem::remove("data/Stats.Dat");
-  std::filesystem::remove("data/HallFame.Dat");
+  // A top ten that cannot be read at all stops the program too.
   std::filesystem::remove("data/HighScor.Dat");
-  EXPECT_EQ(ExitCodeOf([] { game::WriteStats(); }), -1);
-  EXPECT_EQ(ExitCodeOf([] { game::WriteHallOfFame(); }), -1);
-  EXPECT_EQ(ExitCodeOf([] { game::WriteTopTen(); }), 2);
+  std::filesystem::create_directory("data/HighScor.Dat");
+  EXPECT_EQ(ExitCodeOf([] { game::WriteTopTen(); }), 5);
+}
+
+TEST_F(ScoreTablesTest, WriteRecreatesAFileThatAnotherNodeJustDeleted) {
+  // A rebuild or rollover on another node deletes a score file and writes
+  // it again; a write that finds it gone creates it with its whole record.
+  game::Stats.Turns = 4;
+  game::TopTen.TopNames[0] = "Ann";
+  game::HallOfFame.Month = "Oct";
+  game::WriteStats();
+  game::WriteTopTen();
+  game::WriteHallOfFame();
+  Bytes stats = DefaultStatsBytes("");
+  Put(stats, 5, {4, 0});
+  EXPECT_EQ(rqtest::ReadFileBytes("data/Stats.Dat"), stats);
+  Bytes top = TopTenBytes({});
+  std::fill(top.begin(), top.begin() + 31, 0);
+  PutText(top, 0, "Ann");
+  EXPECT_EQ(rqtest::ReadFileBytes("data/HighScor.Dat"), top);
+  EXPECT_EQ(rqtest::ReadFileBytes("data/HallFame.Dat"), HallOfFameBytes("Oct"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("data"), std::filesystem::directory_iterator()), 3);
 }
 
 TEST_F(ScoreTablesTest, WriterFindingTheFlagShowsItsLineWaitsAndTakesOver) {

@@ -5,6 +5,11 @@
 //       creates PLAYERS players named "Node NODE Player i", then ROUNDS times
 //       adds 100 points to each and writes it back, and writes the three score
 //       files with records that name this node and round.
+//   data_stress players COUNT
+//       writes a player file of COUNT players with assorted totals.
+//   data_stress rebuilder TIMES / loader TIMES
+//       rebuilds the top ten (as the high-score screen does) or loads it (as
+//       every start-up does) TIMES times.
 //   data_stress measure
 //       builds a player file of 32,768 records and prints how long finding the
 //       last player and rebuilding the top ten take.
@@ -64,24 +69,37 @@ void Writer(int node, int players, int rounds) {
   std::printf("takeovers %d\n", takeovers);
 }
 
+// Players 0..count-1 with totals (i * 7919) % 100000 * 100, written directly.
+void MakePlayerFile(int32_t count) {
+  platform::File f;
+  if (const int rc = f.Create(game::kPlayerFileName); rc != platform::kDosOk) platform::RunError(rc);
+  std::vector<uint8_t> all;
+  all.reserve(static_cast<size_t>(count) * game::kPlayerRecordSize);
+  for (int32_t i = 0; i < count; ++i) {
+    game::PlayerRecord p;
+    p.Index = static_cast<int16_t>(i);
+    p.Name = "Player " + std::to_string(i);
+    p.TotalScore = static_cast<long double>((i * 7919) % 100000) * 100;
+    const game::PlayerBytes b = game::EncodePlayer(p);
+    all.insert(all.end(), b.begin(), b.end());
+  }
+  if (const int rc = f.WriteAll(all.data(), all.size()); rc != platform::kDosOk) platform::RunError(rc);
+  f.Close();
+}
+
+// Rebuilds the top ten (as showing the high scores does) times times.
+void Rebuilder(int times) {
+  for (int i = 0; i < times; ++i) game::RebuildTopTen();
+}
+
+// Loads the top ten (as every start-up does) times times.
+void Loader(int times) {
+  for (int i = 0; i < times; ++i) game::LoadTopTen();
+}
+
 void Measure() {
   constexpr int32_t kRecords = game::kMaxPlayers;
-  {
-    platform::File f;
-    if (const int rc = f.Create(game::kPlayerFileName); rc != platform::kDosOk) platform::RunError(rc);
-    std::vector<uint8_t> all;
-    all.reserve(static_cast<size_t>(kRecords) * game::kPlayerRecordSize);
-    for (int32_t i = 0; i < kRecords; ++i) {
-      game::PlayerRecord p;
-      p.Index = static_cast<int16_t>(i);
-      p.Name = "Player " + std::to_string(i);
-      p.TotalScore = static_cast<long double>((i * 7919) % 100000) * 100;
-      const game::PlayerBytes b = game::EncodePlayer(p);
-      all.insert(all.end(), b.begin(), b.end());
-    }
-    if (const int rc = f.WriteAll(all.data(), all.size()); rc != platform::kDosOk) platform::RunError(rc);
-    f.Close();
-  }
+  MakePlayerFile(kRecords);
   kit::DoorInfo.UserName = "player " + std::to_string(kRecords - 1);  // the last record
   uint64_t start = platform::MonotonicMs();
   game::FindOrCreatePlayer();
@@ -106,10 +124,17 @@ int main(int argc, char** argv) {
     platform::MakeDir("data");
     if (mode == "writer" && argc == 5) {
       Writer(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+    } else if (mode == "players" && argc == 3) {
+      MakePlayerFile(std::atoi(argv[2]));
+    } else if (mode == "rebuilder" && argc == 3) {
+      Rebuilder(std::atoi(argv[2]));
+    } else if (mode == "loader" && argc == 3) {
+      Loader(std::atoi(argv[2]));
     } else if (mode == "measure") {
       Measure();
     } else {
-      std::fprintf(stderr, "usage: data_stress writer NODE PLAYERS ROUNDS | measure\n");
+      std::fprintf(stderr, "usage: data_stress writer NODE PLAYERS ROUNDS | players COUNT | rebuilder TIMES |\n"
+                           "                   loader TIMES | measure\n");
       platform::Halt(2);
     }
   });
