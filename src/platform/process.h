@@ -37,7 +37,10 @@ void RunShell();
 // Environment lookup; empty when unset.
 std::string GetEnv(const char* name);
 
-// Installs the SIGHUP/SIGTERM handlers (posix) and ignores SIGPIPE.
+// Installs the SIGHUP/SIGTERM handlers (posix) and ignores SIGPIPE. Called
+// first thing: it also opens /dev/null on any of descriptors 0-2 that the
+// parent left closed, so that no file or line opened later takes their place
+// (and gets the sysop's screen or keys).
 void InstallSignalHandlers();
 
 // Command-line arguments after the program name, as DOS ParamStr(1..n).

@@ -115,6 +115,12 @@ bool HangupSignalled() { return hangupSignalled != 0; }
 void ClearHangupSignal() { hangupSignalled = 0; }
 
 void InstallSignalHandlers() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      // open() takes the lowest free descriptor: this one.
+      if (::open("/dev/null", O_RDWR) < 0) break;
+    }
+  }
   EnsureWakePipe();
   Handle(SIGHUP, OnHangup, SA_RESTART);
   Handle(SIGTERM, OnHangup, SA_RESTART);
@@ -123,6 +129,10 @@ void InstallSignalHandlers() {
 }
 
 void RunShell() {
+  // The shell is for the sysop at the local terminal. Without one (standard
+  // input is the caller's line, a pipe or nothing) it would go to whoever is
+  // on the other end: then no shell is started.
+  if (!posix::KeyboardIsTerminal()) return;
   const std::string shell = ShellPath();
   char dir[PATH_MAX];
   const bool haveDir = ::getcwd(dir, sizeof dir) != nullptr;
