@@ -31,7 +31,8 @@ bool HangupSignalled();
 void ClearHangupSignal();
 
 // Runs the command interpreter for the sysop (the terminal handed over and
-// taken back); returns when it ends.
+// taken back); returns when it ends. Without a local terminal (the caller's
+// line on standard input, a pipe) nothing is run.
 void RunShell();
 
 // Environment lookup; empty when unset.
