@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The sysop's terminal, driven through tmux: the plain start-up lines and the
 local logon's line editor, the door's picture with its colours and status
-line, the sysop keys decoded from a real terminal's sequences (F7, Home,
-F9), the processor time of a waiting door, and a
+line, blinking text, the sysop keys decoded from a real terminal's sequences
+(F7, Home, F9), the processor time of a waiting door, and a
 terminal given back in its normal mode with the last picture still on it
 (after F9 and after SIGTERM).
 
@@ -137,6 +137,10 @@ def local_logon():
     if not wait_for(lambda: shown("MODES"), 3):
         keys("F9")
     check_given_back("local logon", "The RopeQuest door has closed.  Come back soon!")
+    # The closing notice's title blinks in light red (attribute 140).
+    thanks = [r for r in screen(escapes=True) if "Thanks for playing" in r]
+    check(thanks and re.search(r"\x1b\[(?:[0-9;]*;)?5(?:;[0-9;]*)?m(?:\x1b\[[0-9;]*m)*RopeQuest", thanks[0]),
+          "the closing notice does not blink: %r" % thanks)
 
 
 class CallerLine:
