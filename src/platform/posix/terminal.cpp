@@ -52,6 +52,7 @@ struct TerminalRecord {
   int ShownCursorVisible = -1;
   uint32_t BellsRung = 0;
   std::string Plain;               // plain start-up text not yet written
+  bool PlainLineOpen = false;      // plain text was written after the last line end
   std::string Out;                 // renderer output being built
   std::vector<KeySequence> Keys;
   bool KeysReady = false;
@@ -303,6 +304,7 @@ void RestoreAtExit() { posix::EmergencyRestoreTerminal(); }
 
 void BackendPlainChar(uint8_t c) {
   const bool toTerminal = IsTerminal(PlainFd());
+  Term.PlainLineOpen = c != '\n';
   switch (c) {
     case '\r':
       if (toTerminal) Term.Plain.push_back('\r');
@@ -371,6 +373,12 @@ void ConsoleRefresh() {
 }
 
 void ConsoleShutdown() {
+  // A plain line left open (a prompt the door ended at) is ended, so that
+  // what follows starts on a line of its own.
+  if (Term.PlainLineOpen && !Term.Drawing) {
+    Term.Plain += IsTerminal(PlainFd()) ? "\r\n" : "\n";
+    Term.PlainLineOpen = false;
+  }
   FlushPlain();
   StopDrawing();
   RestoreModes();
