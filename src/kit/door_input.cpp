@@ -108,7 +108,13 @@ int16_t WaitForByte(int16_t seconds) {
       remembered = now;
       if (ticks <= 0) return -1;
     }
-    platform::WaitForInput(kTickWaitMs);
+    // A local key is not for this wait and would wake it at once, every
+    // pass: sleep the tick instead.
+    if (platform::KeyPressed()) {
+      platform::Delay(kTickWaitMs);
+    } else {
+      platform::WaitForInput(kTickWaitMs);
+    }
   }
 }
 

@@ -20,6 +20,7 @@
 #include "kit/multitasker.h"
 #include "kit/serial_port.h"
 #include "kit/status_line.h"
+#include "kit/sysop_keys.h"
 #include "platform/console.h"
 #include "platform/fake/fake.h"
 
@@ -41,6 +42,7 @@ void ResetAllRecords() {
   game::HallOfFame = {};
   kit::AnsiInterpreter = {};
   kit::StatusLine = {};
+  kit::SysopKeys = {};
   kit::DoorStartTime = {};
   kit::MultitaskerKind = 0;
   kit::ConfigLoaded = false;

@@ -158,7 +158,10 @@ void WaitForInput(uint32_t maxMs) {
 // ---- process ----
 bool HangupSignalled() { return Fake.Hangup; }
 void ClearHangupSignal() { Fake.Hangup = false; }
-void RunShell() { ++Fake.ShellRuns; }
+void RunShell() {
+  ++Fake.ShellRuns;
+  if (Fake.ShellAction) Fake.ShellAction();
+}
 void InstallSignalHandlers() {}
 
 std::string GetEnv(const char* name) {

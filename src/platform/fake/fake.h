@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct FakeStateRecord {
   bool ScreenStarted = false;
   bool ScreenHeadless = false;         // SetLocalScreenHeadless
   int ShellRuns = 0;
+  std::function<void()> ShellAction;   // what the "shell" does while it runs
   uint32_t RefreshCount = 0;
   std::vector<std::string> Args;
   std::vector<std::pair<std::string, std::string>> Env;
