@@ -1,34 +1,12 @@
 // screens/art.cpp: the canvas painters and the encoder of the fixed screens.
 #include "screens/art.h"
 
-#include <map>
-
+#include "platform/cp437.h"
 #include "support/output.h"
 
 namespace screens {
 
 namespace {
-
-// CP437 bytes 128-255 as Unicode.
-constexpr char16_t kCp437High[128] = {
-    u'Ç', u'ü', u'é', u'â', u'ä', u'à', u'å', u'ç', u'ê', u'ë', u'è', u'ï', u'î', u'ì', u'Ä', u'Å',
-    u'É', u'æ', u'Æ', u'ô', u'ö', u'ò', u'û', u'ù', u'ÿ', u'Ö', u'Ü', u'¢', u'£', u'¥', u'₧', u'ƒ',
-    u'á', u'í', u'ó', u'ú', u'ñ', u'Ñ', u'ª', u'º', u'¿', u'⌐', u'¬', u'½', u'¼', u'¡', u'«', u'»',
-    u'░', u'▒', u'▓', u'│', u'┤', u'╡', u'╢', u'╖', u'╕', u'╣', u'║', u'╗', u'╝', u'╜', u'╛', u'┐',
-    u'└', u'┴', u'┬', u'├', u'─', u'┼', u'╞', u'╟', u'╚', u'╔', u'╩', u'╦', u'╠', u'═', u'╬', u'╧',
-    u'╨', u'╤', u'╥', u'╙', u'╘', u'╒', u'╓', u'╫', u'╪', u'┘', u'┌', u'█', u'▄', u'▌', u'▐', u'▀',
-    u'α', u'ß', u'Γ', u'π', u'Σ', u'σ', u'µ', u'τ', u'Φ', u'Θ', u'Ω', u'δ', u'∞', u'φ', u'ε', u'∩',
-    u'≡', u'±', u'≥', u'≤', u'⌠', u'⌡', u'÷', u'≈', u'°', u'∙', u'·', u'√', u'ⁿ', u'²', u'■', u'\u00a0',
-};
-
-const std::map<uint32_t, uint8_t>& HighTable() {
-  static const std::map<uint32_t, uint8_t> table = [] {
-    std::map<uint32_t, uint8_t> t;
-    for (int i = 0; i < 128; ++i) t[kCp437High[i]] = static_cast<uint8_t>(128 + i);
-    return t;
-  }();
-  return table;
-}
 
 // Decodes one UTF-8 code point at pos and moves pos past it.
 uint32_t NextCodePoint(std::string_view s, size_t& pos) {
@@ -172,9 +150,9 @@ const Cell* Canvas::At(int x, int y) const {
 
 uint8_t Cp437FromCodePoint(uint32_t codePoint) {
   if (codePoint >= 0x20 && codePoint < 0x7F) return static_cast<uint8_t>(codePoint);
-  const auto& table = HighTable();
-  auto it = table.find(codePoint);
-  return it == table.end() ? static_cast<uint8_t>('?') : it->second;
+  uint8_t b = '?';
+  if (!platform::UnicodeToCp437High(static_cast<char32_t>(codePoint), b)) return '?';
+  return b;
 }
 
 std::string Cp437(std::string_view utf8) {
@@ -344,27 +322,34 @@ std::vector<std::string> EncodeAbsolute(const Canvas& canvas) {
   std::vector<std::string> pieces;
   int attr = -1;
   std::string piece;
-  bool any = false;
+  int lastRow = 0;
+  // The line break after a piece must not scroll: on the window's last row
+  // the piece first steps up a row (the line break brings the cursor back).
+  auto lineBreakSafe = [](int row) { return row == kArtRows ? kUp : std::string(); };
   for (int y = 1; y <= kArtRows; ++y) {
     if (RowEmpty(canvas, y)) continue;
-    any = true;
     std::vector<Token> tokens;
     tokens.push_back({"\x1b[" + std::to_string(y) + ";1H", 0});  // Start 0: a row start
     for (Token& t : RowTokens(canvas, y, 1, attr)) tokens.push_back(std::move(t));
     for (const Token& token : tokens) {
-      if (piece.size() + token.Bytes.size() + kSave.size() > kMaxPiece) {
+      if (piece.size() + token.Bytes.size() + kSave.size() + kUp.size() > kMaxPiece) {
         const bool rowStart = token.Start == 0;
-        if (!rowStart) piece += kSave;
+        if (rowStart) {
+          piece += lineBreakSafe(lastRow);
+        } else {
+          piece += kSave + lineBreakSafe(y);
+        }
         pieces.push_back(piece);
         piece = rowStart ? "" : kRestore;
       }
       piece += token.Bytes;
     }
+    lastRow = y;
   }
-  if (!any) return {};
+  if (lastRow == 0) return {};
   const std::string tail = "\x1b[23;1H" + kEnd;
   if (piece.size() + tail.size() > kMaxPiece) {
-    pieces.push_back(piece);
+    pieces.push_back(piece + lineBreakSafe(lastRow));
     piece.clear();
   }
   pieces.push_back(piece + tail);

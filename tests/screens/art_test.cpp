@@ -84,6 +84,17 @@ TEST_F(ArtTest, AbsolutePiecesDrawOnlyTheirCellsAndEndOnRow23) {
   EXPECT_TRUE(screens::EncodeAbsolute(screens::Canvas{}).empty());
 }
 
+TEST_F(ArtTest, AbsolutePiecesOverTheWholeWindowNeverScroll) {
+  const screens::Canvas canvas = Busy(1, 23);
+  const auto pieces = screens::EncodeAbsolute(canvas);
+  for (const std::string& piece : pieces) EXPECT_LE(piece.size(), 255u);
+  support::ClearScreen();
+  screens::SendPieces(pieces);
+  ExpectCanvas(canvas, 1, 23);
+  ExpectCursor(1, 23);
+  ExpectColumn80UntouchedAndNoScroll();
+}
+
 TEST(ArtPaintTest, GlyphGridsConvertToCp437WithTheirColours) {
   screens::Canvas c;
   screens::PaintGlyphs(c, 2, 3, "\n╔═╗ x\n║█║", "\nF1E 2\n 4", "\n7 0 1\n 5");

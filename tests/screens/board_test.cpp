@@ -158,6 +158,32 @@ TEST_F(BoardTest, EachStageDrawsItsOwnCellsInsideTheFigureArea) {
   }
 }
 
+TEST_F(BoardTest, EachStageStaysWithinItsBodyPartsPlace) {
+  struct Box {
+    int Left, Top, Right, Bottom;
+  };
+  // Per stage: the rectangles its part may use (the arms: their column and
+  // the hand's row).
+  const std::vector<std::vector<Box>> placesA = {
+      {{10, 3, 24, 10}}, {{12, 11, 22, 12}, {13, 13, 21, 14}}, {{12, 13, 12, 15}, {11, 16, 12, 16}},
+      {{22, 13, 22, 15}, {22, 16, 23, 16}}, {{14, 15, 20, 16}}, {{12, 17, 22, 21}}};
+  const std::vector<std::vector<Box>> placesB = {
+      {{9, 3, 25, 10}}, {{12, 11, 22, 12}, {13, 13, 21, 14}}, {{12, 13, 12, 15}, {11, 16, 12, 16}},
+      {{22, 13, 22, 15}, {22, 16, 23, 16}}, {{13, 15, 21, 17}}, {{12, 18, 22, 21}}};
+  for (const FigureCase& figure : kFigures) {
+    const auto& places = figure.Draw == screens::DrawFigureStageA ? placesA : placesB;
+    for (uint8_t stage = 1; stage <= 6; ++stage) {
+      FillWithMarker();
+      figure.Draw(stage);
+      for (const auto& [x, y] : TouchedCells()) {
+        bool inside = false;
+        for (const Box& b : places[stage - 1u]) inside |= x >= b.Left && x <= b.Right && y >= b.Top && y <= b.Bottom;
+        EXPECT_TRUE(inside) << figure.Name << " stage " << int{stage} << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_F(BoardTest, StagesOutsideOneToSixSendAndDrawNothing) {
   for (const FigureCase& figure : kFigures) {
     for (int stage : {0, 7, 8, 255}) {
@@ -243,6 +269,12 @@ TEST_F(BoardTest, ClearFigureAreaTouchesColumns9To25OfRows3To21Only) {
     }
   EXPECT_EQ(platform::GetTextAttr(), 0x00);
   EXPECT_EQ(Sent().substr(Sent().size() - 24), "\x1b[21;9H" + std::string(17, ' '));
+}
+
+TEST(FigureArtTest, TheGridsHoldOnlyGlyphsThatCp437Has) {
+  // A glyph without a CP437 byte would come out as "?".
+  for (const screens::Canvas* canvas : {&screens::BoardCanvas(), &screens::TitleCanvas()})
+    for (const screens::Cell& cell : canvas->Cells) EXPECT_NE(cell.Ch, '?');
 }
 
 TEST(FigureArtTest, EveryPixelGridCanBeShownInHalfBlocks) {

@@ -14,6 +14,7 @@
 #include "screens/panels.h"
 #include "screens/score_frames.h"
 #include "kit/terminal_output.h"
+#include "support/output.h"
 
 namespace {
 
@@ -33,6 +34,15 @@ std::string Cells() {
       cells.push_back(static_cast<char>(platform::CellAttr(x, y)));
     }
   return cells;
+}
+
+// Every cell set, each in its own colour.
+screens::Canvas Busy() {
+  screens::Canvas c;
+  for (int y = 1; y <= 23; ++y)
+    for (int x = 1; x <= screens::kArtColumns; ++x)
+      screens::PutCell(c, x, y, static_cast<uint8_t>(0xB0 + (x * y) % 48), (x * 7 + y) % 16, (x + 3 * y) % 8);
+  return c;
 }
 
 TEST_F(ScreenDump, WritesEveryScreen) {
@@ -56,6 +66,10 @@ TEST_F(ScreenDump, WritesEveryScreen) {
       {"frame_champs", [] { screens::DrawChampsFrame(); }},
       {"frame_your_info", [] { screens::DrawYourInfoFrame(); }},
       {"frame_high_scores", [] { screens::DrawHighScoresFrame(); }},
+      // Not screens: canvases that make the encoder split every row, row 1
+      // with save/restore, the others with cursor-up, and stages mid-row.
+      {"test_encoder_rows", [] { support::ClearScreen(); screens::SendPieces(screens::EncodeRows(Busy(), 1, 23)); }},
+      {"test_encoder_absolute", [] { support::ClearScreen(); screens::SendPieces(screens::EncodeAbsolute(Busy())); }},
   };
   const std::string base = dir;
   for (const auto& [name, draw] : screens) {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -128,19 +127,47 @@ inline std::vector<std::string> SplitPieces(const std::string& stream) {
   return pieces;
 }
 
-// True when every escape sequence of the piece is one the art may use.
+// True when every escape sequence of the piece is one the art may use: SGR
+// 0, 1, 30-37, 40-47; cursor up by one; cursor forward; the cursor back by
+// 255; cursor position; save and restore.
 inline bool OnlyArtSequences(const std::string& piece, std::string* bad = nullptr) {
-  static const std::regex kSeq(
-      "\x1b\\[(([01]|3[0-7]|4[0-7])(;([01]|3[0-7]|4[0-7]))*m|A|[1-9][0-9]*C|255D|[0-9]+;[0-9]+H|s|u)");
+  auto isNumber = [](const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+  };
   size_t pos = 0;
   while ((pos = piece.find('\x1b', pos)) != std::string::npos) {
-    std::smatch m;
-    const std::string rest = piece.substr(pos);
-    if (!std::regex_search(rest, m, kSeq, std::regex_constants::match_continuous)) {
-      if (bad) *bad = rest.substr(0, 12);
+    const size_t end = piece.find_first_not_of("0123456789;", pos + 2);
+    bool ok = pos + 1 < piece.size() && piece[pos + 1] == '[' && end != std::string::npos;
+    if (ok) {
+      const std::string params = piece.substr(pos + 2, end - pos - 2);
+      switch (piece[end]) {
+        case 'm': {
+          size_t start = 0;
+          do {
+            const size_t semi = params.find(';', start);
+            const std::string p = params.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+            const int n = isNumber(p) && p.size() <= 2 ? std::stoi(p) : -1;
+            ok = ok && (n == 0 || n == 1 || (n >= 30 && n <= 37) || (n >= 40 && n <= 47));
+            start = semi == std::string::npos ? std::string::npos : semi + 1;
+          } while (start != std::string::npos);
+          break;
+        }
+        case 'A': case 's': case 'u': ok = params.empty(); break;
+        case 'C': ok = isNumber(params) && params[0] != '0'; break;
+        case 'D': ok = params == "255"; break;
+        case 'H': {
+          const size_t semi = params.find(';');
+          ok = semi != std::string::npos && isNumber(params.substr(0, semi)) && isNumber(params.substr(semi + 1));
+          break;
+        }
+        default: ok = false;
+      }
+    }
+    if (!ok) {
+      if (bad) *bad = piece.substr(pos, 12);
       return false;
     }
-    pos += static_cast<size_t>(m.length(0));
+    pos = end + 1;
   }
   return true;
 }
