@@ -14,7 +14,7 @@ namespace {
 // The gallows (brown, the rope black on light gray at column 17), the grass,
 // the bushes and the two posts of the sign; rows 1-23 from column 1.
 constexpr std::string_view kBoardGlyphs = R"(
-▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓┬▓▓▓▓▓▓▓▓▓▌
+███████████████▓┬▓█████████▌
 ██▓   ▄▀        │
 ██▓  ▄▀
 ██▓ ▄▀
