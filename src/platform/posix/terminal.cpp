@@ -21,6 +21,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/posix/posix.h"
+#include "platform/screen_renderer.h"
 #include "platform/text_colours.h"
 
 // term.h defines many lower-case macros (lines, columns, bell ...): it comes
@@ -44,13 +45,8 @@ struct TerminalRecord {
   bool Finished = false;           // ConsoleShutdown ran: the terminal stays as given back
   bool SavedModesValid = false;
   struct termios SavedModes {};
-  int Rows = kScreenRows, Columns = kScreenColumns;
-  std::array<uint8_t, kScreenBytes> Shown{};
-  bool ShownValid = false;
-  int CursorRow = -1, CursorColumn = -1;  // where the terminal's cursor is, 0-based; -1 unknown
-  int ShownAttr = -1;
-  int ShownCursorVisible = -1;
-  uint32_t BellsRung = 0;
+  TerminalProfile Profile;         // size, margins and the strings that drive it
+  ScreenRendererRecord Screen;     // what the terminal shows
   std::string Plain;               // plain start-up text not yet written
   bool PlainLineOpen = false;      // plain text was written after the last line end
   std::string Out;                 // renderer output being built
@@ -154,24 +150,7 @@ void FlushPlain() {
   Term.Plain.clear();
 }
 
-void QuerySize() {
-  struct winsize ws {};
-  if (::ioctl(kOut, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-    Term.Rows = ws.ws_row;
-    Term.Columns = ws.ws_col;
-  } else {
-    Term.Rows = kScreenRows;
-    Term.Columns = kScreenColumns;
-  }
-}
-
 void PutCursorAddress(std::string& out, int row, int column) { Put(out, tiparm(Caps.Cup.c_str(), row, column)); }
-
-void MoveTo(std::string& out, int row, int column) {
-  PutCursorAddress(out, row, column);
-  Term.CursorRow = row;
-  Term.CursorColumn = column;
-}
 
 void PutAttribute(std::string& out, uint8_t attr) {
   Put(out, Caps.Sgr0);
@@ -188,6 +167,28 @@ void PutAttribute(std::string& out, uint8_t attr) {
   } else if ((attr & 0x70) != 0) {
     Put(out, Caps.Rev);  // no colours: a coloured background shows reversed
   }
+}
+
+void PutCursorShown(std::string& out, bool visible) { Put(out, visible ? Caps.Cnorm : Caps.Civis); }
+void PutBell(std::string& out) { Put(out, Caps.Bel); }
+
+// The profile of the terminal: its size now and the capability strings.
+void SetUpProfile() {
+  struct winsize ws {};
+  TerminalProfile& p = Term.Profile;
+  if (::ioctl(kOut, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    p.Rows = ws.ws_row;
+    p.Columns = ws.ws_col;
+  } else {
+    p.Rows = kScreenRows;
+    p.Columns = kScreenColumns;
+  }
+  p.AutoMargin = Caps.AutoMargin;
+  p.EatNewline = Caps.EatNewline;
+  p.MoveCursor = PutCursorAddress;
+  p.SetAttribute = PutAttribute;
+  p.ShowCursor = PutCursorShown;
+  p.RingBell = PutBell;
 }
 
 // The row just below the last row of the picture that shows anything.
@@ -212,10 +213,10 @@ std::string LeaveText(int row) {
   std::string out;
   Put(out, Caps.Sgr0);
   Put(out, Caps.Cnorm);
-  if (row <= Term.Rows) {
+  if (row <= Term.Profile.Rows) {
     PutCursorAddress(out, row - 1, 0);
   } else {
-    PutCursorAddress(out, Term.Rows - 1, 0);
+    PutCursorAddress(out, Term.Profile.Rows - 1, 0);
     out += "\r\n";
   }
   return out;
@@ -233,58 +234,6 @@ void UpdateEmergencyText() {
 void RestoreModes() {
   if (Term.RawMode && Term.SavedModesValid) ::tcsetattr(0, TCSADRAIN, &Term.SavedModes);
   Term.RawMode = false;
-}
-
-void Invalidate() {
-  Term.ShownValid = false;
-  Term.CursorRow = Term.CursorColumn = -1;
-  Term.ShownAttr = -1;
-  Term.ShownCursorVisible = -1;
-}
-
-void RenderCells(std::string& out) {
-  const int drawRows = Term.Rows < kScreenRows ? Term.Rows : kScreenRows;
-  const int drawColumns = Term.Columns < kScreenColumns ? Term.Columns : kScreenColumns;
-  for (int y = 0; y < drawRows; ++y) {
-    for (int x = 0; x < drawColumns; ++x) {
-      const size_t at = static_cast<size_t>(y * kScreenColumns * 2 + x * 2);
-      const uint8_t ch = Console.Cells[at];
-      const uint8_t attr = Console.Cells[at + 1];
-      if (Term.ShownValid && Term.Shown[at] == ch && Term.Shown[at + 1] == attr) continue;
-      Term.Shown[at] = ch;
-      Term.Shown[at + 1] = attr;
-      // On a terminal without the newline glitch, writing its bottom-right
-      // cell scrolls the whole screen: that one cell is left out.
-      if (y == Term.Rows - 1 && x == Term.Columns - 1 && Caps.AutoMargin && !Caps.EatNewline) continue;
-      if (Term.CursorRow != y || Term.CursorColumn != x) MoveTo(out, y, x);
-      if (Term.ShownAttr != attr) {
-        PutAttribute(out, attr);
-        Term.ShownAttr = attr;
-      }
-      AppendCp437AsUtf8(out, ch);
-      // After the terminal's last column the cursor's place is uncertain
-      // (pending wrap), so the next cell moves there explicitly.
-      if (x == Term.Columns - 1) {
-        Term.CursorRow = Term.CursorColumn = -1;
-      } else {
-        ++Term.CursorColumn;
-      }
-    }
-  }
-  Term.ShownValid = true;
-}
-
-void RenderCursor(std::string& out) {
-  const int visible = Console.CursorVisible ? 1 : 0;
-  if (visible) {
-    const int row = Console.CursorY - 1, column = Console.CursorX - 1;
-    if (row < Term.Rows && column < Term.Columns && (Term.CursorRow != row || Term.CursorColumn != column))
-      MoveTo(out, row, column);
-  }
-  if (visible != Term.ShownCursorVisible) {
-    Put(out, visible ? Caps.Cnorm : Caps.Civis);
-    Term.ShownCursorVisible = visible;
-  }
 }
 
 void StopDrawing() {
@@ -339,13 +288,13 @@ void ConsoleStartScreen() {
   if (!ShouldDraw() || Term.Drawing || Term.Finished) return;
   posix::EnterRawMode();
   posix::InstallCrashHandlers();
-  QuerySize();
+  SetUpProfile();
   std::string out;
   Put(out, Caps.Sgr0);
   Put(out, Caps.Clear);
   WriteAll(kOut, out.data(), out.size());
-  Invalidate();
-  Term.BellsRung = Console.BellCount;
+  InvalidateScreen(Term.Screen);
+  Term.Screen.BellsRung = Console.BellCount;
   Term.Drawing = true;
   Term.Suspended = false;
   ConsoleRefresh();
@@ -357,17 +306,12 @@ void ConsoleRefresh() {
   std::string& out = Term.Out;
   out.clear();
   if (posix::TakeResize()) {
-    QuerySize();
-    Invalidate();
+    SetUpProfile();
+    InvalidateScreen(Term.Screen);
     Put(out, Caps.Sgr0);
     Put(out, Caps.Clear);
   }
-  RenderCells(out);
-  if (Console.BellCount != Term.BellsRung) {
-    Term.BellsRung = Console.BellCount;
-    Put(out, Caps.Bel);
-  }
-  RenderCursor(out);
+  RenderFrame(Console, Term.Profile, Term.Screen, out);
   if (!out.empty()) WriteAll(kOut, out.data(), out.size());
   UpdateEmergencyText();
 }
@@ -392,8 +336,8 @@ void ConsoleSuspend() {
     std::string out;
     Put(out, Caps.Sgr0);
     Put(out, Caps.Cnorm);
-    if (Console.CursorY <= Term.Rows && Console.CursorX <= Term.Columns)
-      MoveTo(out, Console.CursorY - 1, Console.CursorX - 1);
+    if (Console.CursorY <= Term.Profile.Rows && Console.CursorX <= Term.Profile.Columns)
+      PutCursorAddress(out, Console.CursorY - 1, Console.CursorX - 1);
     WriteAll(kOut, out.data(), out.size());
     Term.Suspended = true;
     emergencyLength = 0;
@@ -405,12 +349,12 @@ void ConsoleResume() {
   if (!Term.Headless && Term.SavedModesValid) posix::EnterRawMode();
   if (!Term.Drawing || !Term.Suspended) return;
   Term.Suspended = false;
-  QuerySize();
+  SetUpProfile();
   std::string out;
   Put(out, Caps.Sgr0);
   Put(out, Caps.Clear);
   WriteAll(kOut, out.data(), out.size());
-  Invalidate();
+  InvalidateScreen(Term.Screen);
   ConsoleRefresh();
 }
 
