@@ -71,7 +71,7 @@ int16_t DoorForeground() { return static_cast<int16_t>(platform::GetTextAttr() &
 int16_t DoorBackground() { return static_cast<int16_t>(platform::GetTextAttr() >> 4); }
 
 void DoorClearScreen() {
-  DoorWrite(DoorInfo.AnsiEnabled ? "\x1b[2J" : "\f");
+  DoorWrite(DoorInfo.AnsiEnabled ? kAnsiClearScreen : std::string_view("\f"));
   UpdateStatusLine(false);
 }
 

@@ -120,7 +120,7 @@ TEST_F(TerminalOutputTest, ClearScreenLeavesTheStatusLineDrawn) {
   kit::UpdateStatusLine(true);
   Fake.LineOutput.clear();
   kit::DoorClearScreen();
-  EXPECT_EQ(Fake.LineOutput, "\x1b[2J");
+  EXPECT_EQ(Fake.LineOutput, "\x1b[2J\x1b[H");
   EXPECT_EQ(ScreenRow(1), std::string(80, ' '));
   EXPECT_EQ(ScreenRow(24).substr(1, 11), "Joe Caller ");
   EXPECT_EQ(ScreenRow(25).substr(32, 15), "[HOME] For Help");

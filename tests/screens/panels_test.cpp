@@ -211,7 +211,7 @@ TEST_F(PanelsTest, NoticesShowTheirTextsAndPauseUnderThePanel) {
     EXPECT_EQ(At(23, 6), kBlackOnCyan);
     EXPECT_EQ(Ch(54, 11), 0xD9);
     ExpectPauseAt(33, 17);
-    EXPECT_TRUE(Sent().substr(Sent().find("\x1b[2J") + 4).starts_with("\x1b[40m\x1b[0;37;40m\r\n"));
+    EXPECT_TRUE(Sent().substr(Sent().find(kit::kAnsiClearScreen) + kit::kAnsiClearScreen.size()).starts_with("\x1b[40m\x1b[0;37;40m\r\n"));
     ExpectArtPieces();
     ExpectColumn80UntouchedAndNoScroll();
   }

@@ -11,6 +11,7 @@
 #include "kit/door_info.h"
 #include "kit/door_input.h"
 #include "kit/serial_port.h"
+#include "kit/terminal_output.h"
 #include "platform/console.h"
 #include "platform/fake/fake.h"
 #include "screens/art.h"
@@ -107,8 +108,8 @@ class ScreenTest : public DoorTest {
 // it), from just after the clear screen to the closing "␛[0m␛[255D".
 inline std::vector<std::string> SplitPieces(const std::string& stream) {
   std::string art = stream;
-  const size_t clear = art.find("\x1b[2J");
-  if (clear != std::string::npos) art = art.substr(clear + 4);
+  const size_t clear = art.find(kit::kAnsiClearScreen);
+  if (clear != std::string::npos) art = art.substr(clear + kit::kAnsiClearScreen.size());
   const size_t end = art.find("\x1b[0m\x1b[255D");
   if (end != std::string::npos) art.resize(end + 10);
   std::vector<std::string> pieces;

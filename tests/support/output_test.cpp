@@ -70,7 +70,7 @@ TEST_F(OutputTest, PrintAndPrintLn) {
 TEST_F(OutputTest, ClearScreenClearsInWhite) {
   platform::WriteText("junk");
   support::ClearScreen();
-  EXPECT_EQ(Fake.LineOutput, kWhite + "\x1b[2J");
+  EXPECT_EQ(Fake.LineOutput, kWhite + "\x1b[2J\x1b[H");
   EXPECT_EQ(platform::GetTextAttr(), 15);
   EXPECT_EQ(ScreenRow(1), std::string(80, ' '));
   EXPECT_EQ(platform::CellAttr(1, 1), 15);
