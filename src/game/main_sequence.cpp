@@ -1,15 +1,28 @@
-// game/main_sequence.cpp: one caller's visit. For now the visit is the
-// title, the ANSI check and the exit screen; the data files and the menus
-// come between the check and the exit screen.
+// game/main_sequence.cpp: the visit in its order.
+//
+// The order of the data steps matters: the monthly rollover must see the
+// hall of fame's month before anything else touches the data files, and the
+// daily bonus runs before the caller's record is loaded, because it reads
+// player records through the same current-record buffer.
 #include "game/main_sequence.h"
 
 #include <string>
-#include <string_view>
 
+#include "game/menus.h"
+#include "game/player_file.h"
+#include "game/random.h"
+#include "game/score_tables.h"
+#include "game/support_files.h"
 #include "game/visit_state.h"
+#include "game/word_list.h"
 #include "kit/door_info.h"
+#include "kit/door_input.h"
 #include "kit/terminal_output.h"
 #include "platform/process.h"
+#include "screens/bulletin.h"
+#include "screens/notices.h"
+#include "screens/title.h"
+#include "support/busy_flag.h"
 #include "support/format.h"
 #include "support/output.h"
 
@@ -17,10 +30,12 @@ namespace game {
 
 namespace {
 
-constexpr std::string_view kTitle = "RopeQuest";
-constexpr std::string_view kVersion = "v1.1";
-constexpr std::string_view kCompileDate = "10/04/94";
-constexpr std::string_view kMakersNotice = "- hangman for your BBS, free to run on every node";
+constexpr const char* kTitle = "RopeQuest";
+constexpr const char* kVersion = "v1.1";
+constexpr const char* kCompileDate = "10/04/94";
+constexpr const char* kMakersNotice = "Copyright (c) 1994 Lanternly's Software";
+constexpr int16_t kMinutesPerDay = 30;
+constexpr int16_t kGraceMinutes = 2;
 
 }  // namespace
 
@@ -38,6 +53,61 @@ void RequireAnsi() {
   support::NewLines(2);
   support::PrintRepeat(" ", 33);
   support::Pause();
+}
+
+void ShowSysopInfo() {
+  kit::ColLightGray();
+  CountPlayers();
+  kit::LocalWrite("Comport                   : " + support::NumToStr(kit::DoorInfo.ComPort) + "\r\n");
+  kit::LocalWrite("Locked Port Rate          : " + support::NumToStr(kit::DoorInfo.LockedBaud) + "\r\n");
+  kit::LocalWrite("Total Players in DataBase : " + support::NumToStr(PlayerCount) + "\r\n");
+}
+
+void LoadGameData() {
+  VisitState.rolledOver = false;
+  LoadStats();
+  OpenWordList();
+  if (Stats.SpareCount < 10) Stats.SpareCount = 10;
+  if (Stats.DayDate.empty()) Stats.DayDate = support::TodayStr();
+  LoadTopTen();
+  LoadHallOfFame();
+  MonthlyRollover();
+  PayDailyBonus();
+  FindOrCreatePlayer();
+  CheckDailyLimits();
+  kit::DoorInfo.MinutesAllowed = Player.MinutesToday;
+  Randomize();
+}
+
+void CheckDailyLimits() {
+  PlayerRecord& player = Player;
+  if (player.WordsAllowed < Stats.Turns) player.WordsAllowed = Stats.Turns;
+  const std::string today = support::TodayStr();
+  if (player.LastPlayed != today) {
+    player.WordsPlayed = 0;
+    player.LastPlayed = today;
+    player.MinutesToday = kMinutesPerDay;
+    player.TodayScore = 0;
+    player.WordsAllowed = Stats.Turns;
+    WritePlayer(player);
+  }
+  VisitState.isSysop = static_cast<int32_t>(kit::DoorInfo.SecurityLevel) >= Stats.SysopLevel;
+  if (player.MinutesToday < 1) {
+    VisitState.mayPlay = false;
+    player.MinutesToday = kGraceMinutes;
+    screens::ShowNoTimeLeft();
+  }
+  if (player.WordsPlayed >= player.WordsAllowed) {
+    VisitState.mayPlay = false;
+    screens::ShowNoWordsLeft();
+  }
+}
+
+void UpdateDailyHigh() {
+  if (Player.TodayScore < Stats.DayHighScore) return;
+  Stats.DayHighScore = Player.TodayScore;
+  Stats.DayHighName = Player.Name;
+  WriteStats();
 }
 
 void ShowExitScreen() {
@@ -62,9 +132,27 @@ void ShowExitScreen() {
 }
 
 void RunGame() {
-  kit::DoorInfo.DoorTitle = std::string(kTitle) + "  " + std::string(kVersion);
+  kit::DoorInfo.DoorTitle = std::string(kTitle) + "  " + kVersion;
+  InstallSupportFiles();
+  VisitState.rebuildingTopTen = false;
+  support::ClearBusyFlag();  // left behind by a run that ended abnormally
   VisitState.mayPlay = true;
   RequireAnsi();
+  if (VisitState.mayPlay) {
+    ShowSysopInfo();
+    screens::ShowTitle();
+    LoadGameData();
+    if (VisitState.mayPlay) {
+      MainMenu();
+      support::ClearScreen();
+      UpdateDailyHigh();
+    }
+    LimitMenu();
+    Player.MinutesToday = kit::MinutesLeft();
+    WritePlayer(Player);
+    screens::ShowWritingBulletins();
+    WriteBulletin();
+  }
   ShowExitScreen();
   platform::Halt(0);
 }

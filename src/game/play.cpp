@@ -1,0 +1,254 @@
+// game/play.cpp: the play loop, the key loop of one word and its scoring.
+//
+// Writes into fixed places of the board that screens::DrawBoard paints: the
+// alphabet row (row 1), the message rows 11-13 of the word panel, the word
+// on row 12, the choice field at (55, 14) and the counters on row 15.
+#include "game/play.h"
+
+#include <string>
+
+#include "game/game_state.h"
+#include "game/player_file.h"
+#include "game/random.h"
+#include "game/word_list.h"
+#include "kit/terminal_output.h"
+#include "platform/clock.h"
+#include "screens/board.h"
+#include "screens/notices.h"
+#include "support/format.h"
+#include "support/output.h"
+
+namespace game {
+
+namespace {
+
+constexpr int16_t kMessageLeft = 32;    // message rows 11-13 span columns 32-71
+constexpr int16_t kMessageWidth = 40;
+constexpr int16_t kMessageCentre = 52;  // texts are centred on this column
+constexpr int16_t kAlphabetLeft = 28;   // A at column 28, Z at column 78
+constexpr int16_t kChoiceColumn = 55;
+constexpr int16_t kChoiceRow = 14;
+constexpr int16_t kBlackOnCyan = 0, kCyan = 3, kWhite = 15, kRed = 4, kDarkGray = 8;
+constexpr int16_t kBlinkingCyan = 11;  // cyan background with the blink bit
+
+int16_t CentredColumn(size_t length) {
+  return static_cast<int16_t>(kMessageCentre - static_cast<int16_t>(length / 2));
+}
+
+void BlankMessageRow(int16_t row) {
+  kit::DoorGotoXY(kMessageLeft, row);
+  support::PrintRepeat(" ", kMessageWidth);
+}
+
+void DrawStage(uint8_t stage) {
+  if (GameState.FigureA) {
+    screens::DrawFigureStageA(stage);
+  } else {
+    screens::DrawFigureStageB(stage);
+  }
+}
+
+std::string ScoreText(long double score) {
+  std::string text = support::RealToStr(score, 10);
+  support::InsertCommas(text);
+  return text;
+}
+
+// Asks on row 11 whether the player wants another word; true for Y.
+bool AskAnotherWord() {
+  kit::DoorSetColor(kBlackOnCyan, kCyan);
+  BlankMessageRow(11);
+  kit::DoorGotoXY(39, 11);
+  support::Print("Play another word ");
+  kit::DoorSetColor(kWhite, kCyan);
+  support::Print("[");
+  kit::DoorSetColor(9, kCyan);
+  support::Print("Y");
+  support::Print("/");
+  support::Print("N");
+  kit::DoorSetColor(kWhite, kCyan);
+  support::Print("] : ");
+  kit::DoorSetColor(11, kCyan);
+  char key = 0;
+  support::GetChoice(key, "YN");
+  return key == 'Y';
+}
+
+// Shows every letter of the alphabet row as unused again.
+void ResetAlphabet() {
+  screens::ClearFigureArea();
+  kit::DoorSetColor(kWhite, 0);
+  kit::DoorGotoXY(kAlphabetLeft, 1);
+  std::string letters;
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    letters.push_back(c);
+    letters.push_back(' ');
+  }
+  support::Print(letters);
+}
+
+}  // namespace
+
+void PlayWords() {
+  screens::DrawBoard();
+  for (;;) {
+    StartWord();
+    GuessLoop();
+    if (GameState.QuitWord) return;
+    // Equality is the only reachable case; >= keeps a record that somehow
+    // holds more words than allowed from playing on for ever.
+    if (Player.WordsPlayed >= Player.WordsAllowed) {
+      screens::ShowNoWordsLeft();
+      return;
+    }
+    if (!AskAnotherWord()) {
+      support::Print("No");
+      platform::Delay(250);
+      WritePlayer(Player);
+      return;
+    }
+    support::Print("Yes");
+    platform::Delay(250);
+    ResetAlphabet();
+  }
+}
+
+void StartWord() {
+  const bool quit = GameState.QuitWord;  // once set, it stays for the visit
+  GameState = {};
+  GameState.QuitWord = quit;
+  GameState.FigureA = Random(2) + 1 == 1;
+  ++Player.WordsPlayed;
+  PickWord();
+  WritePlayer(Player);
+  ShowWordInfo();
+}
+
+void ShowWordInfo() {
+  kit::DoorSetColor(kRed, kCyan);
+  GameState.WordLength = static_cast<uint8_t>(GameState.Word.size());
+  for (int16_t row = 11; row <= 13; ++row) BlankMessageRow(row);
+
+  const std::string count = "Your word has " + support::NumToStr(GameState.WordLength) + " letters";
+  kit::DoorGotoXY(CentredColumn(count.size()), 11);
+  support::Print(count);
+
+  // "Your Word: " and the word, centred on column 52 as one text.
+  const auto start = static_cast<int16_t>(kMessageCentre - (11 + GameState.WordLength) / 2);
+  kit::DoorSetColor(kBlackOnCyan, kCyan);
+  kit::DoorGotoXY(start, 12);
+  support::Print("Your Word");
+  kit::DoorSetColor(kWhite, kCyan);
+  support::Print(": ");
+  GameState.WordColumn = static_cast<uint8_t>(start + 10);
+  kit::DoorSetColor(kDarkGray, kCyan);
+  support::PrintRepeat("\xFE", GameState.WordLength);
+
+  kit::DoorSetColor(kWhite, kCyan);
+  kit::DoorGotoXY(40, 15);
+  support::Print(support::NumToStr(Player.WordsPlayed));
+  kit::DoorSetColor(kBlackOnCyan, kCyan);
+  support::Print(" of ");
+  kit::DoorSetColor(kWhite, kCyan);
+  support::Print(support::NumToStr(Player.WordsAllowed));
+  kit::DoorGotoXY(64, 15);
+  support::Print(ScoreText(Player.TotalScore));
+}
+
+void GuessLoop() {
+  do {
+    kit::DoorSetColor(kWhite, kCyan);
+    kit::DoorGotoXY(kChoiceColumn, kChoiceRow);
+    support::Print("      ");
+    kit::DoorGotoXY(kChoiceColumn, kChoiceRow);
+    char key = 0;
+    support::GetChoice(key, "ABCDEFGHIJKLMNOPQRSTUVWXYZ123");
+    switch (key) {
+      case '1':
+        support::Print("Help");
+        platform::Delay(250);
+        screens::ShowHelp();
+        RedrawGame();
+        break;
+      case '2':
+        support::Print("Redraw");
+        platform::Delay(250);
+        RedrawGame();
+        break;
+      case '3':
+        support::Print("Quit");
+        platform::Delay(250);
+        GameState.QuitWord = true;
+        return;
+      default:
+        GuessLetter(key);
+        break;
+    }
+  } while (!GameState.WordDone);
+}
+
+void GuessLetter(char letter) {
+  if (GameState.Guessed.Has(letter)) return;
+  support::Print(std::string(1, letter));
+  GameState.Guessed.Add(letter);
+  RevealLetter(letter, GameState.InWord.Has(letter), true);
+}
+
+void RevealLetter(char letter, bool inWord, bool live) {
+  kit::DoorGotoXY(static_cast<int16_t>(kAlphabetLeft + 2 * (letter - 'A')), 1);
+  kit::DoorSetColor(kDarkGray, 0);
+  support::Print(std::string(1, letter));
+  if (inWord) {
+    for (size_t i = 0; i < GameState.Word.size(); ++i) {
+      if (GameState.Word[i] != letter) continue;
+      kit::DoorSetColor(kWhite, kCyan);
+      kit::DoorGotoXY(static_cast<int16_t>(GameState.WordColumn + i + 1), 12);
+      support::Print(std::string(1, letter));
+      if (live) ++GameState.Found;
+    }
+  } else if (live) {
+    ++GameState.Wrong;
+    DrawStage(GameState.Wrong);
+  }
+  if (!live) return;
+  platform::Delay(350);
+  if (GameState.Wrong > 5) WordLost();
+  if (GameState.Found == GameState.WordLength) WordWon();
+}
+
+void WordWon() {
+  kit::DoorSetColor(kRed, kBlinkingCyan);
+  BlankMessageRow(11);
+  const long double points = GameState.WordLength * 100.0L;
+  Player.TotalScore += points;
+  Player.TodayScore += points;
+  WritePlayer(Player);  // saved before the message: a hang-up now keeps it
+  kit::DoorGotoXY(38, 11);
+  support::Print("You got it!  Adding Score....");
+  GameState.WordDone = true;
+  platform::Delay(2000);
+}
+
+void WordLost() {
+  kit::DoorSetColor(kRed, kBlinkingCyan);
+  BlankMessageRow(11);
+  kit::DoorGotoXY(44, 11);
+  support::Print("You're swingin'!");
+  kit::DoorSetColor(kRed, kCyan);
+  GameState.WordDone = true;
+  const std::string solution = "Your word was " + GameState.Word;
+  kit::DoorGotoXY(CentredColumn(solution.size()), 13);
+  support::Print(solution);
+  platform::Delay(2000);
+}
+
+void RedrawGame() {
+  screens::DrawBoard();
+  ShowWordInfo();
+  for (uint8_t stage = 1; stage <= GameState.Wrong; ++stage) DrawStage(stage);
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    if (GameState.Guessed.Has(c)) RevealLetter(c, GameState.InWord.Has(c), false);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,90 @@
+// game/score_screens.cpp: fills the score frames.
+//
+// The placeholders of the tables differ by one letter: the top ten holds
+// "No-One", the hall of fame "No-one"; each screen greys out only its own.
+#include "game/score_screens.h"
+
+#include <string>
+
+#include "game/player_file.h"
+#include "game/score_tables.h"
+#include "kit/terminal_output.h"
+#include "screens/score_frames.h"
+#include "support/format.h"
+#include "support/output.h"
+
+namespace game {
+
+namespace {
+
+std::string ScoreText(long double score) {
+  std::string text = support::RealToStr(score, 10);
+  support::InsertCommas(text);
+  return text;
+}
+
+// A list line: the name at nameColumn, the score right-aligned so that it
+// ends at column 66.
+void ListLine(int16_t row, int16_t nameColumn, const std::string& name, long double score) {
+  kit::DoorGotoXY(nameColumn, row);
+  support::Print(name);
+  kit::DoorGotoXY(50, row);
+  support::Print(support::PadLeft(ScoreText(score), 16));
+}
+
+}  // namespace
+
+void ShowHighScores() {
+  support::ClearScreen();
+  RebuildTopTen();
+  screens::DrawHighScoresFrame();
+  for (int place = 1; place <= 10; ++place) {
+    const std::string& name = TopTen.TopNames[static_cast<size_t>(place - 1)];
+    if (name == "No-One") {
+      kit::ColDarkGray();
+    } else if (place == 1) {
+      kit::ColWhite();
+    } else {
+      kit::ColLightBlue();
+    }
+    ListLine(static_cast<int16_t>(11 + place), 17, name, TopTen.TopScores[static_cast<size_t>(place - 1)]);
+  }
+  kit::DoorGotoXY(34, 22);
+  support::Pause();
+}
+
+void ShowHallOfFame() {
+  support::ClearScreen();
+  screens::DrawChampsFrame();
+  for (int month = 1; month <= 12; ++month) {
+    const std::string& name = HallOfFame.ChampNames[static_cast<size_t>(month - 1)];
+    if (name == "No-one") {
+      kit::ColDarkGray();
+    } else {
+      kit::ColLightBlue();
+    }
+    ListLine(static_cast<int16_t>(9 + month), 18, name, HallOfFame.ChampScores[static_cast<size_t>(month - 1)]);
+  }
+  kit::DoorGotoXY(34, 22);
+  support::Pause();
+}
+
+void ShowYourInfo() {
+  screens::DrawYourInfoFrame();
+  kit::ColLightBlue();
+  kit::DoorGotoXY(33, 10);
+  support::Print(Player.Name);
+  kit::DoorGotoXY(33, 12);
+  support::Print(ScoreText(Player.TodayScore));
+  kit::DoorGotoXY(33, 14);
+  support::Print(ScoreText(Player.TotalScore));
+  kit::DoorGotoXY(33, 16);
+  support::Print(support::NumToStr(Player.WordsPlayed) + " of " +
+                 support::NumToStr(Player.WordsAllowed));
+  kit::DoorGotoXY(33, 18);
+  support::Print(Player.LastPlayed);
+  kit::DoorGotoXY(33, 22);
+  support::Pause();
+}
+
+}  // namespace game
