@@ -219,7 +219,7 @@ void RevealLetter(char letter, bool inWord, bool live) {
 void WordWon() {
   kit::DoorSetColor(kRed, kBlinkingCyan);
   BlankMessageRow(11);
-  const long double points = GameState.WordLength * 100.0L;
+  const double points = GameState.WordLength * 100.0;
   Player.TotalScore += points;
   Player.TodayScore += points;
   WritePlayer(Player);  // saved before the message: a hang-up now keeps it
