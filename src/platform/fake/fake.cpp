@@ -97,7 +97,9 @@ bool KeyPressed() { return fake::Ready(Fake.Keys); }
 uint8_t ReadKey() {
   if (Fake.Keys.empty()) throw std::runtime_error("fake keyboard: ReadKey with no key scripted");
   if (!fake::Ready(Fake.Keys)) fake::AdvanceMs(Fake.Keys.front().AtMs - Fake.NowMs);
-  return fake::Take(Fake.Keys);
+  const uint8_t key = fake::Take(Fake.Keys);
+  if (Fake.OnReadKey) Fake.OnReadKey(key);
+  return key;
 }
 
 std::string ReadConsoleLine(int maxLength) {

@@ -41,6 +41,9 @@ struct FakeStateRecord {
   std::vector<std::pair<std::string, std::string>> Env;
   // Calls of ConsoleRefresh and flushes (to check that waits flush).
   uint64_t TotalWaitedMs = 0;
+  // Called with each local key just before ReadKey hands it over, so that a
+  // scripted visit can look at the screen the key answers.
+  std::function<void(uint8_t)> OnReadKey;
 };
 extern FakeStateRecord Fake;
 

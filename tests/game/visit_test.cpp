@@ -1,0 +1,313 @@
+// tests/game/visit_test.cpp: whole visits of the door on the fake platform,
+// from the local logon prompt to the exit code, over several days.
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "common/door_test.h"
+#include "game/game_fixture.h"
+#include "game/main_sequence.h"
+#include "kit/door_init.h"
+#include "platform/console.h"
+#include "platform/fake/fake.h"
+#include "platform/process.h"
+
+namespace {
+
+using namespace rqtest;
+namespace fs = std::filesystem;
+
+// The local screen, rows 1-23 (the door's window), as text rows.
+std::vector<std::string> Screen() {
+  std::vector<std::string> rows;
+  for (int y = 1; y <= 23; ++y) rows.push_back(ScreenRow(y));
+  return rows;
+}
+
+// Characters and attributes of rows 1-23, for exact comparisons.
+std::string Cells() {
+  std::string cells;
+  for (int y = 1; y <= 23; ++y) {
+    for (int x = 1; x <= 80; ++x) {
+      cells.push_back(static_cast<char>(platform::CellChar(x, y)));
+      cells.push_back(static_cast<char>(platform::CellAttr(x, y)));
+    }
+  }
+  return cells;
+}
+
+bool Shows(const std::vector<std::string>& screen, const std::string& text) {
+  for (const auto& row : screen) {
+    if (row.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// One visit: the keys are typed in named steps; the screen each step's
+// first key answers is kept under the step's name.
+class Visit {
+ public:
+  Visit& Then(const std::string& step, const std::string& keys) {
+    marks_[typed_.size()] = step;
+    typed_ += keys;
+    return *this;
+  }
+  // Runs the door with "/L" on the given day; returns the exit code.
+  int Run(int year, int month, int day, int hour = 12) {
+    ResetAllRecords();
+    platform::fake::SetClock(year, month, day, hour, 0, 0);
+    platform::fake::SetArgs({"door.cfg", "/L"});
+    platform::fake::TypeKeys(typed_);
+    size_t index = 0;
+    platform::fake::Fake.OnReadKey = [this, &index](uint8_t) {
+      auto mark = marks_.find(index++);
+      if (mark != marks_.end()) {
+        screens_[mark->second] = Screen();
+        cells_[mark->second] = Cells();
+      }
+    };
+    const int code = platform::RunProgram([] {
+      kit::DoorInit();
+      game::RunGame();
+    });
+    platform::fake::Fake.OnReadKey = nullptr;
+    keysLeft_ = platform::fake::Fake.Keys.size();
+    return code;
+  }
+  const std::vector<std::string>& At(const std::string& step) { return screens_[step]; }
+  const std::string& CellsAt(const std::string& step) { return cells_[step]; }
+  bool AllKeysUsed() const { return keysLeft_ == 0; }
+
+ private:
+  std::string typed_;
+  std::map<size_t, std::string> marks_;
+  std::map<std::string, std::vector<std::string>> screens_;
+  std::map<std::string, std::string> cells_;
+  size_t keysLeft_ = 0;
+};
+
+class VisitTest : public DoorTest {
+ protected:
+  void SetUp() override {
+    DoorTest::SetUp();
+    std::ofstream("door.cfg", std::ios::binary) << "GAP\r\n.\r\nTest BBS\r\nThe Sysop\r\n0\r\n";
+  }
+  // The player record at position n (0-based) of the player file.
+  std::vector<uint8_t> PlayerAt(size_t n) { return Slice(ReadFileBytes("data/RpQuest.Dat"), 160 * n, 160); }
+  std::vector<uint8_t> StatsFile() { return ReadFileBytes("data/Stats.Dat"); }
+};
+
+TEST_F(VisitTest, AMonthOfVisits) {
+  // First start in an empty directory: the default word file, ANIMATE.
+  Visit first;
+  first.Then("name", "Alice Smith\r")
+      .Then("title", " ")
+      .Then("menu", "p")
+      .Then("today's high", " ")
+      .Then("first guess", "animte")
+      .Then("won", "y")
+      .Then("second word", "bcdfgh")
+      .Then("lost", "y")
+      .Then("third word", "z")
+      .Then("help", "1")
+      .Then("help text", " ")
+      .Then("after help", "2")
+      .Then("after redraw", "3")
+      .Then("limit menu", "h")
+      .Then("high scores", " ")
+      .Then("champions", " ")
+      .Then("limit again", "y")
+      .Then("your info", " ")
+      .Then("quit", "q");
+  ASSERT_EQ(first.Run(1994, 10, 4), 0);
+  EXPECT_TRUE(first.AllKeysUsed());
+
+  for (const char* file : {"data/Stats.Dat", "RpQuest.Wrd", "data/HighScor.Dat", "data/HallFame.Dat",
+                           "data/RpQuest.Dat", "ROPE_TOP.ANS"}) {
+    EXPECT_TRUE(fs::exists(file)) << file;
+  }
+  EXPECT_EQ(ReadFileBytes("RpQuest.Wrd").size(), 21u);
+
+  EXPECT_TRUE(Shows(first.At("first guess"), "Your word has 7 letters"));
+  EXPECT_EQ(first.At("first guess")[14].substr(39, 7), "1 of 10");
+  EXPECT_EQ(first.At("won")[11].substr(53, 7), "ANIMATE");
+  EXPECT_TRUE(Shows(first.At("won"), "Play another word [Y/N] : "));
+  // The lost word: the figure complete, the solution on row 13.
+  EXPECT_EQ(first.At("lost")[12].substr(41, 21), "Your word was ANIMATE");
+  EXPECT_EQ(first.At("third word")[14].substr(63, 3), "700");
+  EXPECT_EQ(first.At("third word")[14].substr(39, 7), "3 of 10");
+  // Help and Redraw put back exactly the board the keys left.
+  EXPECT_EQ(first.CellsAt("after help"), first.CellsAt("help"));
+  EXPECT_EQ(first.CellsAt("after redraw"), first.CellsAt("help"));
+  EXPECT_TRUE(Shows(first.At("help text"), "RopeQuest Help File"));
+  EXPECT_TRUE(Shows(first.At("limit menu"), "Quit to BBS"));
+  EXPECT_EQ(first.At("high scores")[11].substr(16, 11), "Alice Smith");
+  EXPECT_EQ(first.At("high scores")[11].substr(63, 3), "700");
+  EXPECT_TRUE(Shows(first.At("champions"), "M o n t h l y   C h a m p s"));
+  EXPECT_EQ(first.At("your info")[15].substr(32, 7), "3 of 10");
+  EXPECT_EQ(first.At("your info")[17].substr(32, 8), "10/04/94");
+  EXPECT_TRUE(Shows(Screen(), "Compiled : 10/04/94"));
+
+  auto alice = PlayerAt(0);
+  EXPECT_EQ(TextAt(alice, 2), "Alice Smith");
+  EXPECT_EQ(Slice(alice, 33, 6), Real48(700));
+  EXPECT_EQ(Slice(alice, 39, 6), Real48(700));
+  EXPECT_EQ(Int16At(alice, 45), 3);
+  EXPECT_EQ(Int16At(alice, 47), 10);
+  EXPECT_EQ(Int16At(alice, 49), 30);  // a visit of less than a minute
+  EXPECT_EQ(TextAt(alice, 51), "10/04/94");
+  auto stats = StatsFile();
+  EXPECT_EQ(Slice(stats, 7, 6), Real48(700));
+  EXPECT_EQ(TextAt(stats, 13), "Alice Smith");
+  EXPECT_EQ(TextAt(stats, 280), "10/04/94");
+  EXPECT_EQ(Int16At(stats, 291), 10);
+  const auto bulletin = ReadFileBytes("ROPE_TOP.ANS");
+  EXPECT_NE(std::string(bulletin.begin(), bulletin.end()).find("Alice Smith"), std::string::npos);
+
+  // Later the same day: the counts stay.
+  Visit again;
+  again.Then("name", "alice smith\r")
+      .Then("title", " ")
+      .Then("menu", "p")
+      .Then("today's high", " ")
+      .Then("word", "3")
+      .Then("limit menu", "q");
+  ASSERT_EQ(again.Run(1994, 10, 4, 18), 0);
+  EXPECT_TRUE(again.AllKeysUsed());
+  EXPECT_TRUE(Shows(again.At("today's high"), "Today's High : Alice Smith - 700"));
+  EXPECT_EQ(again.At("word")[14].substr(39, 7), "4 of 10");
+  EXPECT_EQ(again.At("word")[14].substr(63, 3), "700");
+  alice = PlayerAt(0);
+  EXPECT_EQ(Int16At(alice, 45), 4);
+  EXPECT_EQ(Slice(alice, 39, 6), Real48(700));
+  EXPECT_EQ(TextAt(alice, 2), "Alice Smith") << "the name keeps the case of its first visit";
+
+  // The next day a new player: yesterday's high scorer is paid 5,000.
+  Visit bob;
+  bob.Then("name", "Bob Jones\r")
+      .Then("title", " ")
+      .Then("menu", "p")
+      .Then("today's high", " ")
+      .Then("word", "animate")
+      .Then("won", "n")
+      .Then("limit menu", "q");
+  ASSERT_EQ(bob.Run(1994, 10, 5), 0);
+  EXPECT_TRUE(bob.AllKeysUsed());
+  EXPECT_TRUE(Shows(bob.At("today's high"), "Today's High : No-One - 0"));
+  alice = PlayerAt(0);
+  EXPECT_EQ(Slice(alice, 33, 6), Real48(5700));
+  EXPECT_EQ(Slice(alice, 39, 6), Real48(700)) << "the bonus is not today's score";
+  EXPECT_EQ(Int16At(PlayerAt(1), 0), 1);
+  EXPECT_EQ(Slice(PlayerAt(1), 33, 6), Real48(700));
+  stats = StatsFile();
+  EXPECT_EQ(TextAt(stats, 13), "Bob Jones");
+  EXPECT_EQ(Slice(stats, 7, 6), Real48(700));
+  EXPECT_EQ(TextAt(stats, 280), "10/05/94");
+
+  // Alice the next day: her counts start afresh; 0 does not beat 700.
+  Visit alice2;
+  alice2.Then("name", "Alice Smith\r")
+      .Then("title", " ")
+      .Then("menu", "y")
+      .Then("your info", " ")
+      .Then("menu again", "q")
+      .Then("limit menu", "q");
+  ASSERT_EQ(alice2.Run(1994, 10, 5, 13), 0);
+  EXPECT_TRUE(alice2.AllKeysUsed());
+  EXPECT_EQ(alice2.At("your info")[11].substr(32, 2), "0 ");
+  EXPECT_EQ(alice2.At("your info")[13].substr(32, 5), "5,700");
+  EXPECT_EQ(alice2.At("your info")[15].substr(32, 7), "0 of 10");
+  alice = PlayerAt(0);
+  EXPECT_EQ(Int16At(alice, 45), 0);
+  EXPECT_EQ(Slice(alice, 39, 6), Real48(0));
+  EXPECT_EQ(TextAt(alice, 51), "10/05/94");
+  EXPECT_EQ(TextAt(StatsFile(), 13), "Bob Jones");
+
+  // The first visit in November crowns October's leader and starts afresh.
+  Visit carol;
+  carol.Then("name", "Carol\r")
+      .Then("title", " ")
+      .Then("menu", "h")
+      .Then("high scores", " ")
+      .Then("champions", " ")
+      .Then("menu again", "q")
+      .Then("limit menu", "q");
+  ASSERT_EQ(carol.Run(1994, 11, 1), 0);
+  EXPECT_TRUE(carol.AllKeysUsed());
+  EXPECT_EQ(carol.At("high scores")[11].substr(16, 6), "Carol ");
+  EXPECT_EQ(carol.At("high scores")[12].substr(16, 6), "No-One");
+  // October is row 19 of the champions.
+  EXPECT_EQ(carol.At("champions")[18].substr(17, 11), "Alice Smith");
+  EXPECT_EQ(carol.At("champions")[18].substr(61, 5), "5,700");
+  EXPECT_EQ(ReadFileBytes("data/RpQuest.Dat").size(), 160u);
+  EXPECT_EQ(TextAt(PlayerAt(0), 2), "Carol");
+  const auto hall = ReadFileBytes("data/HallFame.Dat");
+  EXPECT_EQ(TextAt(hall, 0), "Nov");
+  EXPECT_EQ(TextAt(hall, 4 + 31 * 9), "Alice Smith");
+  EXPECT_EQ(Slice(hall, 376 + 6 * 9, 6), Real48(5700));
+  // No bonus in the rollover's run: the day's record waits for its holder.
+  EXPECT_EQ(TextAt(StatsFile(), 13), "Bob Jones");
+}
+
+TEST_F(VisitTest, TheFirstStartCreatesTheDataFilesInOrder) {
+  fs::create_directory("data");  // so that it can be watched from the start
+  const int watch = inotify_init1(IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  const int door = inotify_add_watch(watch, ".", IN_CREATE);
+  const int data = inotify_add_watch(watch, "data", IN_CREATE);
+  Visit visit;
+  visit.Then("name", "Alice Smith\r").Then("title", " ").Then("menu", "q").Then("limit menu", "q");
+  ASSERT_EQ(visit.Run(1994, 10, 4), 0);
+
+  std::vector<std::string> created;
+  alignas(inotify_event) char buffer[8192];
+  for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;) {
+    for (char* p = buffer; p < buffer + n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(p);
+      const std::string name = event->len ? event->name : "";
+      if (name != "busy.$$$") created.push_back((event->wd == data ? "data/" : "") + name);
+      p += sizeof(inotify_event) + event->len;
+    }
+  }
+  close(watch);
+  (void)door;
+  const std::vector<std::string> expected = {"data/Stats.Dat", "RpQuest.Wrd", "data/HighScor.Dat",
+                                             "data/HallFame.Dat", "data/RpQuest.Dat", "ROPE_TOP.ANS"};
+  EXPECT_EQ(created, expected);
+}
+
+TEST_F(VisitTest, ACallerOutOfWordsOrTimeGoesStraightToTheLimitMenu) {
+  WritePlayerFile({{.Name = "Alice Smith", .WordsPlayed = 10, .WordsAllowed = 10, .LastPlayed = "10/04/94"},
+                   {.Name = "Bob Jones", .WordsPlayed = 2, .MinutesToday = 0, .LastPlayed = "10/04/94"}});
+
+  Visit alice;
+  alice.Then("name", "Alice Smith\r").Then("title", " ").Then("no words", " ").Then("limit menu", "q");
+  ASSERT_EQ(alice.Run(1994, 10, 4), 0);
+  EXPECT_TRUE(alice.AllKeysUsed());
+  EXPECT_TRUE(Shows(alice.At("no words"), "You've played all of"));
+  EXPECT_TRUE(Shows(alice.At("limit menu"), "Quit to BBS"));
+  EXPECT_EQ(TextAt(StatsFile(), 13), "No-One") << "the day's high is not touched";
+
+  Visit bob;
+  bob.Then("name", "Bob Jones\r").Then("title", " ").Then("no time", " ").Then("limit menu", "q");
+  ASSERT_EQ(bob.Run(1994, 10, 4), 0);
+  EXPECT_TRUE(bob.AllKeysUsed());
+  EXPECT_TRUE(Shows(bob.At("no time"), "You're out of time"));
+  EXPECT_EQ(Int16At(PlayerAt(1), 49), 2) << "the grace minutes, as left at the exit";
+}
+
+TEST_F(VisitTest, AVisitEndedByTheKitKeepsWhatWasWrittenAndNothingMore) {
+  Visit cut;
+  cut.Then("name", "Alice Smith\r").Then("title", " ").Then("menu", "p").Then("today's high", " ").Then("word", "ani");
+  ASSERT_EQ(cut.Run(1994, 10, 4), 0);  // the idle limit ends it
+  const auto alice = PlayerAt(0);
+  EXPECT_EQ(Int16At(alice, 45), 1) << "the word was counted when it started";
+  EXPECT_EQ(Int16At(alice, 49), 30) << "the minutes are not stored";
+  EXPECT_EQ(TextAt(StatsFile(), 13), "No-One");
+  EXPECT_FALSE(fs::exists("ROPE_TOP.ANS"));
+}
+
+}  // namespace
