@@ -20,8 +20,7 @@
 #include "kit/terminal_output.h"
 #include "platform/process.h"
 #include "screens/bulletin.h"
-#include "screens/notices.h"
-#include "screens/title.h"
+#include "screens/panels.h"
 #include "support/busy_flag.h"
 #include "support/format.h"
 #include "support/output.h"
@@ -151,7 +150,11 @@ void RunGame() {
     Player.MinutesToday = kit::MinutesLeft();
     WritePlayer(Player);
     screens::ShowWritingBulletins();
-    WriteBulletin();
+    screens::BulletinTable table;
+    for (size_t place = 0; place < table.size(); ++place) {
+      table[place] = {TopTen.TopNames[place], TopTen.TopScores[place]};
+    }
+    screens::WriteTopTenBulletin(table);
   }
   ShowExitScreen();
   platform::Halt(0);

@@ -11,8 +11,7 @@
 #include "game/visit_state.h"
 #include "kit/terminal_output.h"
 #include "platform/clock.h"
-#include "screens/menus.h"
-#include "screens/notices.h"
+#include "screens/panels.h"
 #include "support/format.h"
 #include "support/output.h"
 

@@ -14,7 +14,7 @@
 #include "kit/terminal_output.h"
 #include "platform/clock.h"
 #include "screens/board.h"
-#include "screens/notices.h"
+#include "screens/panels.h"
 #include "support/format.h"
 #include "support/output.h"
 
