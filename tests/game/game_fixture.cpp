@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/console.h"
+#include "platform/fake/fake.h"
 #include "platform/process.h"
 
 namespace rqtest {
@@ -98,6 +99,14 @@ std::string TextAt(const std::vector<uint8_t>& bytes, size_t offset) {
   const size_t length = bytes.at(offset);
   return {bytes.begin() + static_cast<std::ptrdiff_t>(offset + 1),
           bytes.begin() + static_cast<std::ptrdiff_t>(offset + 1 + length)};
+}
+
+void TypeKeysThenStop(const std::string& keys) {
+  platform::fake::Fake.Keys.clear();
+  platform::fake::TypeKeys(keys + '\x01');
+  platform::fake::Fake.OnReadKey = [](uint8_t key) {
+    if (key == 1) throw platform::ProgramExit{-1};
+  };
 }
 
 bool RunsToTheEnd(const std::function<void()>& body) {

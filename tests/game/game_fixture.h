@@ -43,6 +43,11 @@ std::vector<uint8_t> Slice(const std::vector<uint8_t>& bytes, size_t offset, siz
 // The text of a text field at offset.
 std::string TextAt(const std::vector<uint8_t>& bytes, size_t offset);
 
+// Types keys followed by a stop mark (any keys still queued are dropped):
+// reading the mark ends the program right there, with the screen as the keys
+// left it, instead of at a limit of the kit (whose message scrolls it).
+void TypeKeysThenStop(const std::string& keys);
+
 // Runs body; returns true when it returned, false when it ended the program
 // (the kit's limits end it once the scripted keys run out).
 bool RunsToTheEnd(const std::function<void()>& body);

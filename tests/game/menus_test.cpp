@@ -32,13 +32,13 @@ class MenusTest : public DoorTest {
 
 TEST_F(MenusTest, ACallerWhoIsNotSysopCannotOpenTheSysopMenu) {
   game::VisitState.isSysop = false;
-  platform::fake::TypeKeys("s" "q");
+  TypeKeysThenStop("s" "q");
   EXPECT_TRUE(RunsToTheEnd([] { game::MainMenu(); })) << "S was ignored, Q ended the menu";
   EXPECT_EQ(TextOnScreen(36, 15, 4), "Quit");
 
   // A sysop's S opens the sysop menu, which takes the next Q itself.
   game::VisitState.isSysop = true;
-  platform::fake::TypeKeys("s" "q" "q");
+  TypeKeysThenStop("s" "q" "q");
   EXPECT_TRUE(RunsToTheEnd([] { game::MainMenu(); }));
 }
 
@@ -62,7 +62,7 @@ TEST_F(MenusTest, SysopEditsOfLevelTurnsAndBellsAreSaved) {
     SCOPED_TRACE(c.keys);
     game::Stats = {};
     game::Stats.SysopLevel = 7;
-    platform::fake::TypeKeys(std::string(c.keys) + "q");
+    TypeKeysThenStop(std::string(c.keys) + "q");
     EXPECT_TRUE(RunsToTheEnd([] { game::SysopMenu(); }));
     const auto file = StatsFile();
     ASSERT_EQ(file.size(), 489u);
@@ -74,16 +74,16 @@ TEST_F(MenusTest, SysopEditsOfLevelTurnsAndBellsAreSaved) {
 
 TEST_F(MenusTest, EveryKeyOfTheSysopMenuSavesTheStatistics) {
   game::Stats.Turns = 42;  // changed in memory only
-  platform::fake::TypeKeys("?");
+  TypeKeysThenStop("?");
   EXPECT_FALSE(RunsToTheEnd([] { game::SysopMenu(); }));
   EXPECT_EQ(Int16At(StatsFile(), 5), 42);
 }
 
 TEST_F(MenusTest, SysopPromptsAndEchoWords) {
-  platform::fake::TypeKeys("t12\r" "q");
+  TypeKeysThenStop("t12\r" "q");
   EXPECT_TRUE(RunsToTheEnd([] { game::SysopMenu(); }));
   EXPECT_EQ(TextOnScreen(36, 13, 4), "Quit");
-  platform::fake::TypeKeys("t34");  // stopped while the entry is typed
+  TypeKeysThenStop("t34");  // stopped while the entry is typed
   EXPECT_FALSE(RunsToTheEnd([] { game::SysopMenu(); }));
   EXPECT_EQ(TextOnScreen(36, 13, 5), "Turns");
   EXPECT_NE(ScreenRow(20).find("Current Turns amount is 12"), std::string::npos);
@@ -92,7 +92,7 @@ TEST_F(MenusTest, SysopPromptsAndEchoWords) {
 
 TEST_F(MenusTest, TheLimitMenuSavesThePlayerOnQuit) {
   game::Player.MinutesToday = 17;  // in memory only
-  platform::fake::TypeKeys("?" "q");
+  TypeKeysThenStop("?" "q");
   EXPECT_TRUE(RunsToTheEnd([] { game::LimitMenu(); }));
   EXPECT_EQ(TextOnScreen(36, 12, 4), "Quit");
   EXPECT_EQ(Int16At(ReadFileBytes("data/RpQuest.Dat"), 49), 17);
@@ -102,10 +102,10 @@ TEST_F(MenusTest, PlayShowsTodaysHighThenTheBoardAndEndsTheMenu) {
   game::Stats.DayHighName = "Bob";
   game::Stats.DayHighScore = 1200;
   game::Player.WordsAllowed = 10;
-  platform::fake::TypeKeys("p");
+  TypeKeysThenStop("p");
   EXPECT_FALSE(RunsToTheEnd([] { game::MainMenu(); }));
   EXPECT_NE(ScreenRow(5).find("Today's High : Bob - 1,200"), std::string::npos);
-  platform::fake::TypeKeys("p" " " "3");
+  TypeKeysThenStop("p" " " "3");
   EXPECT_TRUE(RunsToTheEnd([] { game::MainMenu(); }));
   EXPECT_EQ(TextOnScreen(55, 14, 4), "Quit");
 }

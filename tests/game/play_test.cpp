@@ -39,7 +39,7 @@ class PlayTest : public DoorTest {
   // Draws the board and starts a word, then guesses with keys until they
   // run out or the word ends.
   bool Guess(const std::string& keys) {
-    platform::fake::TypeKeys(keys);
+    TypeKeysThenStop(keys);
     return RunsToTheEnd([] { game::GuessLoop(); });
   }
 
@@ -139,7 +139,7 @@ TEST_F(PlayTest, HelpAndRedrawRestoreTheBoardExactly) {
 
 TEST_F(PlayTest, QuittingAWordEndsPlayAtOnceAndTheWordStaysCounted) {
   Start({"CAT"});
-  platform::fake::TypeKeys("b3");
+  TypeKeysThenStop("b3");
   EXPECT_TRUE(RunsToTheEnd([] { game::PlayWords(); }));
   EXPECT_TRUE(game::GameState.QuitWord);
   EXPECT_EQ(TextOnScreen(55, 14, 4), "Quit");
@@ -149,7 +149,7 @@ TEST_F(PlayTest, QuittingAWordEndsPlayAtOnceAndTheWordStaysCounted) {
 
 TEST_F(PlayTest, AnotherWordClearsTheFigureAndTheUsedLetters) {
   Start({"CAT"});
-  platform::fake::TypeKeys("bcat" "y" "3");
+  TypeKeysThenStop("bcat" "y" "3");
   EXPECT_TRUE(RunsToTheEnd([] { game::PlayWords(); }));
   for (char c : std::string("BCAT")) EXPECT_EQ(AttrAt(28 + 2 * (c - 'A'), 1), kWhiteOnBlack) << c;
   for (int y = 3; y <= 21; ++y) EXPECT_EQ(TextOnScreen(9, y, 17), std::string(17, ' ')) << y;
@@ -160,13 +160,13 @@ TEST_F(PlayTest, AnotherWordClearsTheFigureAndTheUsedLetters) {
 
 TEST_F(PlayTest, NoAnotherWordSavesAndTheLastWordOfTheDayShowsTheNotice) {
   Start({"CAT"});
-  platform::fake::TypeKeys("cat" "n");
+  TypeKeysThenStop("cat" "n");
   EXPECT_TRUE(RunsToTheEnd([] { game::PlayWords(); }));
   EXPECT_EQ(TextOnScreen(39, 11, 28), "Play another word [Y/N] : No");
 
   // The day's last word: the notice comes instead of the question.
   Start({"CAT"}, 1);
-  platform::fake::TypeKeys("cat" " ");
+  TypeKeysThenStop("cat" " ");
   EXPECT_TRUE(RunsToTheEnd([] { game::PlayWords(); }));
   EXPECT_EQ(TextOnScreen(29, 7, 20), "You've played all of");
   EXPECT_EQ(Int16At(PlayerFile(), 45), 1);

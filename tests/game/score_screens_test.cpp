@@ -22,7 +22,7 @@ TEST_F(ScoreScreensTest, HighScoresAreRebuiltAndEqualTotalsListTheLaterPlayerFir
                    {.Name = "Second", .TotalScore = 900},
                    {.Name = "Zero", .TotalScore = 0}});
   game::LoadTopTen();
-  platform::fake::TypeKeys(" ");
+  TypeKeysThenStop(" ");
   EXPECT_TRUE(RunsToTheEnd([] { game::ShowHighScores(); }));
   struct {
     int row;
@@ -50,7 +50,7 @@ TEST_F(ScoreScreensTest, TheHallOfFameGreysOnlyItsOwnPlaceholder) {
   game::HallOfFame.ChampNames[0] = "No-One";  // the top ten's placeholder, crowned
   game::HallOfFame.ChampNames[2] = "Carol";
   game::HallOfFame.ChampScores[2] = 1234567;
-  platform::fake::TypeKeys(" ");
+  TypeKeysThenStop(" ");
   EXPECT_TRUE(RunsToTheEnd([] { game::ShowHallOfFame(); }));
   EXPECT_EQ(TextOnScreen(18, 10, 6), "No-One");
   EXPECT_EQ(AttrAt(18, 10), kLightBlue);
@@ -68,7 +68,7 @@ TEST_F(ScoreScreensTest, YourInfoShowsTheCallersRecord) {
   game::Player.WordsPlayed = 3;
   game::Player.WordsAllowed = 10;
   game::Player.LastPlayed = "10/04/94";
-  platform::fake::TypeKeys(" ");
+  TypeKeysThenStop(" ");
   EXPECT_TRUE(RunsToTheEnd([] { game::ShowYourInfo(); }));
   EXPECT_EQ(TextOnScreen(33, 10, 12), "Alice Smith ");
   EXPECT_EQ(TextOnScreen(33, 12, 6), "1,500 ");
