@@ -32,7 +32,7 @@ namespace {
 constexpr const char* kTitle = "RopeQuest";
 constexpr const char* kVersion = "v1.1";
 constexpr const char* kCompileDate = "10/04/94";
-constexpr const char* kMakersNotice = "Copyright (c) 1994 Lanternly's Software";
+constexpr const char* kMakersNotice = "- hangman for your BBS, free to run on every node";
 constexpr int16_t kMinutesPerDay = 30;
 constexpr int16_t kGraceMinutes = 2;
 
