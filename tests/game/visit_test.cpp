@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
 
 #include "common/door_test.h"
 #include "game/game_fixture.h"
@@ -27,16 +28,30 @@ std::vector<std::string> Screen() {
   return rows;
 }
 
-// Characters and attributes of rows 1-23, for exact comparisons.
+// Characters and attributes of rows 1-23 as the eye sees them: a blank's
+// foreground colour is invisible and left out.
 std::string Cells() {
   std::string cells;
   for (int y = 1; y <= 23; ++y) {
     for (int x = 1; x <= 80; ++x) {
-      cells.push_back(static_cast<char>(platform::CellChar(x, y)));
-      cells.push_back(static_cast<char>(platform::CellAttr(x, y)));
+      const uint8_t ch = platform::CellChar(x, y);
+      const uint8_t attr = platform::CellAttr(x, y);
+      cells.push_back(static_cast<char>(ch));
+      cells.push_back(static_cast<char>(ch == ' ' ? attr & 0xF0 : attr));
     }
   }
   return cells;
+}
+
+// "" when both pictures are the same, else the first cell that differs.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    if (a[i] != b[i]) {
+      const size_t cell = i / 2;
+      return "cell (" + std::to_string(cell % 80 + 1) + ", " + std::to_string(cell / 80 + 1) + ")";
+    }
+  }
+  return a.size() == b.size() ? "" : "sizes";
 }
 
 bool Shows(const std::vector<std::string>& screen, const std::string& text) {
@@ -140,8 +155,8 @@ TEST_F(VisitTest, AMonthOfVisits) {
   EXPECT_EQ(first.At("third word")[14].substr(63, 3), "700");
   EXPECT_EQ(first.At("third word")[14].substr(39, 7), "3 of 10");
   // Help and Redraw put back exactly the board the keys left.
-  EXPECT_EQ(first.CellsAt("after help"), first.CellsAt("help"));
-  EXPECT_EQ(first.CellsAt("after redraw"), first.CellsAt("help"));
+  EXPECT_EQ(FirstDifference(first.CellsAt("after help"), first.CellsAt("help")), "");
+  EXPECT_EQ(FirstDifference(first.CellsAt("after redraw"), first.CellsAt("help")), "");
   EXPECT_TRUE(Shows(first.At("help text"), "RopeQuest Help File"));
   EXPECT_TRUE(Shows(first.At("limit menu"), "Quit to BBS"));
   EXPECT_EQ(first.At("high scores")[11].substr(16, 11), "Alice Smith");
