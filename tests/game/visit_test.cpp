@@ -271,8 +271,8 @@ TEST_F(VisitTest, TheFirstStartCreatesTheDataFilesInOrder) {
   fs::create_directory("data");  // so that it can be watched from the start
   const int watch = inotify_init1(IN_NONBLOCK);
   ASSERT_GE(watch, 0);
-  const int door = inotify_add_watch(watch, ".", IN_CREATE);
-  const int data = inotify_add_watch(watch, "data", IN_CREATE);
+  const int door = inotify_add_watch(watch, ".", IN_CREATE | IN_MOVED_TO);
+  const int data = inotify_add_watch(watch, "data", IN_CREATE | IN_MOVED_TO);
   Visit visit;
   visit.Then("name", "Alice Smith\r").Then("title", " ").Then("menu", "q").Then("limit menu", "q");
   ASSERT_EQ(visit.Run(1994, 10, 4), 0);
@@ -283,7 +283,9 @@ TEST_F(VisitTest, TheFirstStartCreatesTheDataFilesInOrder) {
     for (char* p = buffer; p < buffer + n;) {
       const auto* event = reinterpret_cast<const inotify_event*>(p);
       const std::string name = event->len ? event->name : "";
-      if (name != "busy.$$$") created.push_back((event->wd == data ? "data/" : "") + name);
+      // The busy flag and the temporaries a new file is written through do
+      // not count; the file appears under its name once complete.
+      if (name != "busy.$$$" && name.rfind(".", 0) != 0) created.push_back((event->wd == data ? "data/" : "") + name);
       p += sizeof(inotify_event) + event->len;
     }
   }
