@@ -154,6 +154,9 @@ void WaitForInput(uint32_t maxMs) {
   if (Fake.LineOpen && !Fake.LineInput.empty() && Fake.LineInput.front().AtMs > Fake.NowMs &&
       Fake.LineInput.front().AtMs < until)
     until = Fake.LineInput.front().AtMs;
+  // A hang-up ends the wait too, as it wakes poll() on a real line.
+  if (Fake.LineOpen && Fake.Carrier && Fake.CarrierLostAtMs > Fake.NowMs && Fake.CarrierLostAtMs < until)
+    until = Fake.CarrierLostAtMs;
   fake::AdvanceMs(until - Fake.NowMs);
 }
 
@@ -201,7 +204,10 @@ size_t SerialLineReceive(uint8_t* buffer, size_t max) {
   while (n < max && fake::Ready(Fake.LineInput)) buffer[n++] = fake::Take(Fake.LineInput);
   return n;
 }
-bool SerialLineCarrier() { return Fake.Carrier; }
+bool SerialLineCarrier() {
+  if (Fake.CarrierLostAtMs != 0 && Fake.NowMs >= Fake.CarrierLostAtMs) Fake.Carrier = false;
+  return Fake.Carrier;
+}
 bool SerialLineClearToSend() { return Fake.ClearToSend; }
 bool SerialLineSend(uint8_t b) {
   if (!Fake.ClearToSend) return false;

@@ -28,6 +28,7 @@ struct FakeStateRecord {
   bool LineOpen = false;
   bool LineOpenFails = false;          // SerialLineOpen reports an error
   bool Carrier = true;
+  uint64_t CarrierLostAtMs = 0;         // when not 0: the caller hangs up at this virtual time
   bool ClearToSend = true;
   int32_t LineRate = 0;
   int LineDataBits = 0, LineParity = 0, LineStopBits = 0;
