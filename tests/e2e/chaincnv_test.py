@@ -7,6 +7,7 @@ known) and checks the written Door.Sys line by line.
 """
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -144,6 +145,22 @@ def case_no_chain(tmp):
     check(got[0] == "" and got[1] == "" and got[3] == "1", f"no Chain.Txt: lines 1, 2, 4 {got[:4]}")
 
 
+def case_ctrl_c(tmp):
+    # Ctrl-C at the sysop's terminal does not stop the conversion: Door.Sys is
+    # still written whole. Without Chain.Txt the converter waits 2.5 s, time
+    # enough to interrupt it.
+    env = dict(os.environ)
+    env.pop("ROPEQUEST_DOORSYS_PASSWORD", None)
+    p = subprocess.Popen([CHAINCNV], cwd=tmp, env=env, stdin=subprocess.DEVNULL,
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    time.sleep(0.5)
+    p.send_signal(signal.SIGINT)
+    p.communicate(timeout=60)
+    check(p.returncode == 0, f"Ctrl-C: exit code {p.returncode}")
+    got = door_sys(tmp) if os.path.isfile(os.path.join(tmp, "Door.Sys")) else []
+    check(len(got) == 52, f"Ctrl-C: {len(got)} lines in Door.Sys")
+
+
 def case_cannot_create(tmp):
     shutil.copy(FIXTURE, os.path.join(tmp, "CHAIN.TXT"))
     os.mkdir(os.path.join(tmp, "Door.Sys"))
@@ -164,7 +181,7 @@ def main():
     if not os.access(CHAINCNV, os.X_OK):
         print("chaincnv not built at", CHAINCNV)
         return 1
-    for case in (case_full, case_table, case_two_runs, case_no_chain, case_cannot_create, case_password):
+    for case in (case_full, case_table, case_two_runs, case_no_chain, case_ctrl_c, case_cannot_create, case_password):
         with tempfile.TemporaryDirectory(prefix="rq-chaincnv.") as tmp:
             case(tmp)
     print("FAILED" if FAILURES else "ok", len(FAILURES))
