@@ -75,20 +75,19 @@ std::vector<std::string> NoticePieces(int signLeft, int signTop, int signRight, 
   return pieces;
 }
 
-const std::vector<std::string>& NoWordsPieces() {
-  static const auto pieces = NoticePieces(17, 3, 62, 14, 23, 5, 55, 11, Lattice::Blue,
-                                          {{29, 7, "You've played all of"},
-                                           {29, 8, "your words for today,"},
-                                           {26, 9, "please play again tomorrow."}});
-  return pieces;
+// The two daily-limit notices: the same signboard and box, two lines of
+// their own above the shared third, and the pause centred under the panel.
+std::vector<std::string> LimitNoticePieces(NoticeLine first, NoticeLine second) {
+  return NoticePieces(17, 3, 62, 14, 23, 5, 55, 11, Lattice::Blue,
+                      {first, second, {26, 9, "please play again tomorrow."}});
 }
 
-const std::vector<std::string>& NoTimePieces() {
-  static const auto pieces = NoticePieces(17, 3, 62, 14, 23, 5, 55, 11, Lattice::Blue,
-                                          {{30, 7, "You're out of time"},
-                                           {29, 8, "remaining for today,"},
-                                           {26, 9, "please play again tomorrow."}});
-  return pieces;
+void ShowLimitNotice(const std::vector<std::string>& pieces) {
+  support::ClearScreen();
+  SendPieces(pieces);
+  support::NewLines(2);
+  support::PrintRepeat(" ", 32);
+  support::Pause();
 }
 
 }  // namespace
@@ -174,19 +173,13 @@ void ShowTodaysHigh(std::string_view bestName, long double bestScore) {
 }
 
 void ShowNoWordsLeft() {
-  support::ClearScreen();
-  SendPieces(NoWordsPieces());
-  support::NewLines(2);
-  support::PrintRepeat(" ", 32);
-  support::Pause();
+  static const auto pieces = LimitNoticePieces({29, 7, "You've played all of"}, {29, 8, "your words for today,"});
+  ShowLimitNotice(pieces);
 }
 
 void ShowNoTimeLeft() {
-  support::ClearScreen();
-  SendPieces(NoTimePieces());
-  support::NewLines(2);
-  support::PrintRepeat(" ", 32);
-  support::Pause();
+  static const auto pieces = LimitNoticePieces({30, 7, "You're out of time"}, {29, 8, "remaining for today,"});
+  ShowLimitNotice(pieces);
 }
 
 void ShowMonthlyRollover() {
