@@ -1,0 +1,221 @@
+#!/usr/bin/env python3
+"""A remote caller plays a word with the built door: on a pty given as the
+COM1 device, and on standard input and output; then a caller who hangs up in
+the middle of a word.
+
+Usage: remote_play_test.py <build dir> <source dir>
+
+Each run has a fresh directory with a GAP configuration, a DOOR.SYS naming
+COM1 for an ANSI caller, and a word file of one word ("CAT"), so the word is
+known. The caller's side reads the raw bytes the door sends and answers with
+keys, as a terminal program would.
+"""
+import os
+import re
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+build_dir = os.path.abspath(sys.argv[1])
+door = os.path.join(build_dir, "ropequest")
+failures = []
+
+# COM1 at 38400, an ANSI terminal ("GR" on line 20), 45 minutes left.
+DOOR_SYS = (b"COM1:\r\n38400\r\n8\r\n1\r\nN\r\nY\r\nY\r\nY\r\nC:\\BBS\r\nJoe Caller\r\nSpringfield\r\n"
+            b"555-1234\r\n555-9999\r\nSECRET\r\n50\r\n12\r\n01/01/94\r\n2700\r\n45\r\nGR\r\n")
+NOTICE_END = b"Come back soon!"
+ANSI_CODE = re.compile(rb"\x1b\[[0-9;]*[A-Za-z]")
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+
+
+def real48(value):
+    """A whole number as the 6-byte real of the data files (positive values)."""
+    if value == 0:
+        return bytes(6)
+    exponent = value.bit_length() - 1
+    fraction = (value - (1 << exponent)) << (39 - exponent)
+    return bytes([exponent + 129]) + fraction.to_bytes(5, "little")
+
+
+def text_field(data, offset, size):
+    length = min(data[offset], size - 1)
+    return data[offset + 1:offset + 1 + length].decode("cp437")
+
+
+def prepare():
+    work = tempfile.mkdtemp(prefix="rq-remote.")
+    with open(os.path.join(work, "door.cfg"), "wb") as f:
+        f.write(b"GAP\r\n.\r\nTest BBS\r\nThe Sysop\r\n0\r\n")
+    with open(os.path.join(work, "DOOR.SYS"), "wb") as f:
+        f.write(DOOR_SYS)
+    with open(os.path.join(work, "RpQuest.Wrd"), "wb") as f:
+        f.write(struct.pack("<i", 0) + bytes([3]) + b"CAT" + bytes(13))
+    return work
+
+
+class Caller:
+    """The caller's end of the line: reads what the door sends, sends keys."""
+
+    def __init__(self, read_fd, write_fd, name):
+        self.read_fd, self.write_fd, self.name = read_fd, write_fd, name
+        self.received = b""
+        self.seen = 0  # what earlier waits have matched stays behind
+
+    def pump(self, seconds):
+        ready, _, _ = select.select([self.read_fd], [], [], seconds)
+        if not ready:
+            return True
+        try:
+            chunk = os.read(self.read_fd, 65536)
+        except OSError:
+            return False
+        self.received += chunk
+        return bool(chunk)
+
+    def text(self):
+        return ANSI_CODE.sub(b"", self.received)
+
+    def wait_for(self, marker, seconds=20):
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            plain = self.text()
+            at = plain.find(marker, self.seen)
+            if at >= 0:
+                self.seen = at + len(marker)
+                return True
+            if not self.pump(0.2):
+                break
+        failures.append("%s: no %r; the caller saw at the end: %r" % (self.name, marker, self.text()[-300:]))
+        raise RuntimeError(self.name)
+
+    def send(self, keys):
+        os.write(self.write_fd, keys)
+        time.sleep(0.05)
+
+
+def play_to_the_end(caller):
+    caller.wait_for(b"PAUSE")  # the title
+    caller.send(b"x")
+    caller.wait_for(b"Play RopeQuest")
+    caller.send(b"p")
+    caller.wait_for(b"Today's High")
+    caller.send(b"x")
+    caller.wait_for(b"Your word has 3 letters")
+    caller.send(b"z")  # wrong: the first stage of the figure
+    time.sleep(0.6)
+    caller.send(b"c")
+    caller.send(b"a")
+    caller.send(b"t")
+    caller.wait_for(b"You got it!")
+    caller.wait_for(b"Play another word")
+    caller.send(b"n")
+    caller.wait_for(b"Quit to BBS")  # the limit menu
+    caller.send(b"q")
+    caller.wait_for(NOTICE_END, seconds=30)
+
+
+def check_player(work, name, score, words):
+    player = open(os.path.join(work, "data", "RpQuest.Dat"), "rb").read()
+    check(len(player) == 160, "%s: one player record, %d bytes" % (name, len(player)))
+    check(text_field(player, 2, 31) == "Joe Caller", "%s: the player's name" % name)
+    check(player[33:39] == real48(score), "%s: TotalScore %d: %s" % (name, score, player[33:39].hex()))
+    played = struct.unpack_from("<h", player, 45)[0]
+    check(played == words, "%s: %d words played, the record says %d" % (name, words, played))
+
+
+def run(name, work, proc, caller, body):
+    try:
+        body(caller)
+    except RuntimeError:
+        pass
+    finally:
+        try:
+            proc.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+            failures.append("%s: the door did not end" % name)
+    check(proc.returncode == 0, "%s: exit code %s" % (name, proc.returncode))
+
+
+def pty_caller():
+    work = prepare()
+    master, slave = os.openpty()
+    env = dict(os.environ, ROPEQUEST_COM1=os.ttyname(slave))
+    proc = subprocess.Popen([door, "door.cfg"], cwd=work, env=env, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    caller = Caller(master, master, "pty")
+    caller.wait_for(b"PAUSE")
+    os.close(slave)  # the door has the device open now
+    caller.seen = 0
+    run("pty", work, proc, caller, play_to_the_end)
+    check(b"\x1b[" in caller.received, "pty: the caller got no ANSI codes")
+    check_player(work, "pty", 300, 1)
+    os.close(master)
+    shutil.rmtree(work, ignore_errors=True)
+
+
+def stdio_caller():
+    work = prepare()
+    env = dict(os.environ, ROPEQUEST_COM1="stdio")
+    proc = subprocess.Popen([door, "door.cfg"], cwd=work, env=env, stdin=subprocess.PIPE,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    caller = Caller(proc.stdout.fileno(), proc.stdin.fileno(), "stdio")
+    run("stdio", work, proc, caller, play_to_the_end)
+    check_player(work, "stdio", 300, 1)
+    err = proc.stderr.read()
+    check(b"\x1b[" not in err, "stdio: the sysop's screen was drawn on standard error: %r" % err[:200])
+    shutil.rmtree(work, ignore_errors=True)
+
+
+def caller_hangs_up_mid_word():
+    work = prepare()
+    master, slave = os.openpty()
+    env = dict(os.environ, ROPEQUEST_COM1=os.ttyname(slave))
+    proc = subprocess.Popen([door, "door.cfg"], cwd=work, env=env, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    caller = Caller(master, master, "hang-up")
+
+    def half_a_word(c):
+        c.wait_for(b"PAUSE")
+        os.close(slave)
+        c.send(b"x")
+        c.wait_for(b"Play RopeQuest")
+        c.send(b"p")
+        c.wait_for(b"Today's High")
+        c.send(b"x")
+        c.wait_for(b"Your word has 3 letters")
+        c.send(b"c")
+        time.sleep(1)
+        before = open(os.path.join(work, "data", "RpQuest.Dat"), "rb").read()
+        c.hung_up_at = time.time()
+        c.before = before
+        os.close(master)  # the caller's modem drops the line
+
+    caller.hung_up_at = None
+    run("hang-up", work, proc, caller, half_a_word)
+    if caller.hung_up_at:
+        check(time.time() - caller.hung_up_at < 5, "hang-up: the door took too long to end")
+        after = open(os.path.join(work, "data", "RpQuest.Dat"), "rb").read()
+        check(after == caller.before, "hang-up: the player record changed after the hang-up")
+        check_player(work, "hang-up", 0, struct.unpack_from("<h", caller.before, 45)[0])
+    check(NOTICE_END not in caller.received, "hang-up: the closing notice was sent")
+    shutil.rmtree(work, ignore_errors=True)
+
+
+pty_caller()
+stdio_caller()
+caller_hangs_up_mid_word()
+
+for failure in failures:
+    print("FAIL:", failure)
+sys.exit(1 if failures else 0)
