@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/files.h"
-#include "platform/process.h"
 #include "support/file_routines.h"
 
 namespace game {
@@ -15,24 +14,21 @@ namespace {
 // converter built for Linux: it ships beside the door like "chaincnv.exe".
 constexpr const char* kSupportFiles[] = {"chaincnv.exe", "chaincnv.doc", "wwiv.txt", "chaincnv"};
 
-void MakeDirectory(const char* name) {
-  if (const int rc = platform::MakeDir(name); rc != platform::kDosOk) platform::RunError(rc);
-}
-
 }  // namespace
 
 void InstallSupportFiles() {
-  if (!support::DirExists("data")) MakeDirectory("data");
+  if (!support::DirExists("data")) support::CheckFileError(platform::MakeDir("data"));
   for (const char* file : kSupportFiles) {
     // A directory counts for the search but cannot be copied; it is left alone.
     if (!support::FileExists(file) || support::DirExists(file)) continue;
-    if (!support::DirExists("wwiv")) MakeDirectory("wwiv");
-    support::CopyFileWithProgress(file, "wwiv");
+    if (!support::DirExists("wwiv")) support::CheckFileError(platform::MakeDir("wwiv"));
+    // A copy cut short by a full disk keeps the original where it is; the
+    // next start moves it again.
+    if (!support::CopyFileWithProgress(file, "wwiv")) continue;
     // The copy is a new file: give it the original's permissions, so that
     // the Linux converter can still be run from "wwiv".
-    const std::string target = std::string("wwiv\\") + file;
-    if (const int rc = platform::CopyFileMode(file, target); rc != platform::kDosOk) platform::RunError(rc);
-    if (const int rc = platform::EraseFile(file); rc != platform::kDosOk) platform::RunError(rc);
+    support::CheckFileError(platform::CopyFileMode(file, std::string("wwiv\\") + file));
+    support::CheckFileError(platform::EraseFile(file));
   }
 }
 

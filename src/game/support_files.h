@@ -8,7 +8,7 @@ namespace game {
 
 // Creates "data" when missing; moves "chaincnv.exe", "chaincnv.doc",
 // "wwiv.txt" and the Linux converter "chaincnv" into "wwiv" (copy with
-// progress, then delete).
+// progress, then delete; a file whose copy a full disk cut short stays).
 void InstallSupportFiles();
 
 }  // namespace game

@@ -20,13 +20,9 @@ constexpr uint32_t kTakeOverWaitMs = 5000;
 // node removing it; a few tries tell that from a real failure.
 constexpr int kRaiseAttempts = 3;
 
-void CheckFatal(int rc) {
-  if (rc != platform::kDosOk) platform::RunError(rc);
-}
-
 void WriteFlagLine(platform::File& flag) {
-  CheckFatal(flag.WriteAll(reinterpret_cast<const uint8_t*>(kFlagLine), sizeof kFlagLine - 1));
-  CheckFatal(flag.Close());
+  CheckFileError(flag.WriteAll(reinterpret_cast<const uint8_t*>(kFlagLine), sizeof kFlagLine - 1));
+  CheckFileError(flag.Close());
 }
 
 // Test and raise in one step: creates the flag only when it is absent.
@@ -52,7 +48,7 @@ bool BusyFlagExists() { return FileExists(kBusyFlagName); }
 
 void SetBusyFlag() {
   platform::File flag;
-  CheckFatal(flag.Create(kBusyFlagName));
+  CheckFileError(flag.Create(kBusyFlagName));
   WriteFlagLine(flag);
 }
 
@@ -60,7 +56,7 @@ void ClearBusyFlag() {
   if (!FileExists(kBusyFlagName)) return;
   const int rc = platform::EraseFile(kBusyFlagName);
   // Another node may have removed it since we looked: that is no error.
-  if (rc != platform::kDosFileNotFound) CheckFatal(rc);
+  if (rc != platform::kDosFileNotFound) CheckFileError(rc);
 }
 
 void GuardedWrite(std::string_view guardedName, WaitNotice notice, const std::function<void()>& write) {

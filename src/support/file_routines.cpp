@@ -49,10 +49,6 @@ struct CopyBoxFields {
   ScreenPos From, To, BytesToCopy, BytesCopied, Percent, BarStart;
 };
 
-void CheckFatal(int rc) {
-  if (rc != platform::kDosOk) platform::RunError(rc);
-}
-
 void Indent() { Print("        "); }
 
 void FrameText(std::string_view text) {
@@ -117,11 +113,16 @@ CopyBoxFields DrawCopyBox() {
   return fields;
 }
 
+// Writes text at pos in the current colour.
+void WriteAt(ScreenPos pos, std::string_view text) {
+  kit::DoorGotoXY(pos.X, pos.Y);
+  Print(text);
+}
+
 // Writes text in white at pos.
 void ShowAt(ScreenPos pos, std::string_view text) {
   kit::ColWhite();
-  kit::DoorGotoXY(pos.X, pos.Y);
-  Print(text);
+  WriteAt(pos, text);
 }
 
 // The percent right-aligned in three characters.
@@ -144,6 +145,10 @@ std::string PercentText(int percent) {
 
 }  // namespace
 
+void CheckFileError(int rc) {
+  if (rc != platform::kDosOk) platform::RunError(rc);
+}
+
 bool FileExists(std::string_view name) { return platform::FindAny(name); }
 
 bool DirExists(std::string_view path) {
@@ -159,7 +164,7 @@ bool DirExists(std::string_view path) {
   return (attributes & platform::kAttrDirectory) != 0;
 }
 
-void CopyFileWithProgress(std::string_view sourceName, std::string_view directory) {
+bool CopyFileWithProgress(std::string_view sourceName, std::string_view directory) {
   const std::string source(sourceName);
   ClearScreen();
   const bool boxForm = kit::DoorInfo.AnsiEnabled;
@@ -168,26 +173,27 @@ void CopyFileWithProgress(std::string_view sourceName, std::string_view director
 
   if (!FileExists(source)) CopyError(boxForm, "\a\xFE Error : File " + source + " does not exist!");
   platform::File in;
-  CheckFatal(in.Open(source, platform::FileMode::Read));
+  CheckFileError(in.Open(source, platform::FileMode::Read));
 
   std::string dir(directory);
   if (dir.empty() || dir.back() != '\\') dir += '\\';
   if (!DirExists(dir)) CopyError(boxForm, "\a\xFE Error : Directory " + dir + " does not exist!");
   const std::string target = dir + source;
   platform::File out;
-  CheckFatal(out.Create(target));
+  CheckFileError(out.Create(target));
 
   int64_t size = 0;
-  CheckFatal(in.Size(size));
+  CheckFileError(in.Size(size));
   const int64_t blocksPerMark = static_cast<int64_t>(size / static_cast<int64_t>(kBlockSize)) / kMarksPerBar;
   const int64_t onePercent = size / 100;
   const std::string sizeText = RealToStr(static_cast<long double>(size), 10);
   const char* mark = boxForm ? kFullBlock : ".";
 
   if (boxForm) {
-    ShowAt(fields.From, source);
-    ShowAt(fields.To, target);
-    ShowAt(fields.BytesToCopy, sizeText);
+    kit::ColWhite();
+    WriteAt(fields.From, source);
+    WriteAt(fields.To, target);
+    WriteAt(fields.BytesToCopy, sizeText);
     kit::DoorGotoXY(fields.BarStart.X, fields.BarStart.Y);
   } else {
     PrintLn("Copy From : " + source);
@@ -202,7 +208,7 @@ void CopyFileWithProgress(std::string_view sourceName, std::string_view director
   int percent = 0;
   size_t got = 0, written = 0;
   do {
-    CheckFatal(in.Read(buffer.data(), buffer.size(), got));
+    CheckFileError(in.Read(buffer.data(), buffer.size(), got));
     // Progress is counted in whole blocks, and only for files large enough
     // to show it (at least 40 marks of 10 blocks).
     if (blocksPerMark >= kFewestBlocksPerMark) {
@@ -239,12 +245,14 @@ void CopyFileWithProgress(std::string_view sourceName, std::string_view director
     PrintRepeat(mark, static_cast<int16_t>(kMarksPerBar));
   }
   if (boxForm) {
-    ShowAt(fields.BytesCopied, sizeText);
-    ShowAt(fields.Percent, "100");
+    kit::ColWhite();
+    WriteAt(fields.BytesCopied, sizeText);
+    WriteAt(fields.Percent, "100");
   }
   NewLines(4);
-  CheckFatal(out.Close());
-  CheckFatal(in.Close());
+  CheckFileError(out.Close());
+  CheckFileError(in.Close());
+  return written == got;
 }
 
 }  // namespace support

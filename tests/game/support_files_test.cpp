@@ -61,6 +61,21 @@ TEST_F(SupportFilesTest, OneFileAndAnExistingCopyInWwiv) {
   EXPECT_EQ(rqtest::ReadFileBytes("wwiv/wwiv.txt"), Bytes(10, 'n'));  // overwritten
 }
 
+TEST_F(SupportFilesTest, ACopyCutShortByAFullDiskKeepsTheOriginal) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  rqtest::WriteFileBytes("chaincnv.doc", Bytes(300, 'D'));
+  rqtest::WriteFileBytes("wwiv.txt", Bytes(10, 'n'));
+  // The original's permission bits equal the device's, so that a copy
+  // wrongly taken for complete could not change the device by giving them.
+  fs::permissions("chaincnv.doc", fs::status("/dev/full").permissions());
+  fs::create_directory("wwiv");
+  fs::create_symlink("/dev/full", "wwiv/chaincnv.doc");  // every write: disk full
+  game::InstallSupportFiles();
+  EXPECT_EQ(rqtest::ReadFileBytes("chaincnv.doc"), Bytes(300, 'D'));
+  EXPECT_EQ(rqtest::ReadFileBytes("wwiv/wwiv.txt"), Bytes(10, 'n'));  // the next file is still moved
+  EXPECT_FALSE(fs::exists("wwiv.txt"));
+}
+
 TEST_F(SupportFilesTest, DirectoryNamedLikeTheConverterIsLeftAlone) {
   fs::create_directory("chaincnv");
   game::InstallSupportFiles();

@@ -55,8 +55,9 @@ std::string Rep(const std::string& s, int n) {
 }
 
 const std::string kFull = "\xDB";  // █
-// A field is written in white right after the move to it.
+// The figures are written in white.
 const std::string kWhite = "\x1b[0;1;37;40m";
+const std::string kCyan = "\x1b[0;36;40m";
 
 class FileRoutinesTest : public rqtest::DoorTest {
  protected:
@@ -69,10 +70,12 @@ class FileRoutinesTest : public rqtest::DoorTest {
     ASSERT_TRUE(kit::SerialPort.PortOpen);
     fs::create_directory("wwiv");
   }
-  // Runs the copy and returns its exit code, -1 when it returned normally.
-  static int Copy(const std::string& source, const std::string& dir) {
+  // Runs the copy and returns its exit code, -1 when it returned normally;
+  // complete tells whether every byte reached the target.
+  static int Copy(const std::string& source, const std::string& dir, bool* complete = nullptr) {
     try {
-      support::CopyFileWithProgress(source, dir);
+      const bool all = support::CopyFileWithProgress(source, dir);
+      if (complete != nullptr) *complete = all;
     } catch (const platform::ProgramExit& e) {
       return e.Code;
     }
@@ -152,16 +155,21 @@ TEST_F(FileRoutinesTest, AnEmptyFileInBoxFormShowsTheFullBarAndTheFinalFigures) 
   // Four lines below the percent figure.
   EXPECT_EQ(platform::WhereX(), 1);
   EXPECT_EQ(platform::WhereY(), 14);
+  // Before the copy and after it, one change to white serves every field.
+  EXPECT_EQ(Count(Fake.LineOutput, kWhite + "\x1b[4;18Hempty.dat\x1b[5;18Hwwiv\\empty.dat\x1b[7;27H0\x1b[10;14H"), 1u);
+  EXPECT_EQ(Count(Fake.LineOutput, kCyan + Rep(kFull, 40) + kWhite + "\x1b[8;27H0\x1b[10;55H100"), 1u);
 }
 
 TEST_F(FileRoutinesTest, AMediumFileShowsNoProgressUntilTheEnd) {
   const std::string bytes = Pattern(100000);
   WriteFile("medium.bin", bytes);
-  EXPECT_EQ(Copy("medium.bin", "wwiv\\"), -1);
+  bool complete = false;
+  EXPECT_EQ(Copy("medium.bin", "wwiv\\", &complete), -1);
+  EXPECT_TRUE(complete);
   EXPECT_EQ(FileBytes("wwiv/medium.bin"), bytes);
   // The bytes-copied and percent fields are written once each, at the end.
   EXPECT_EQ(Count(Fake.LineOutput, kWhite + "\x1b[8;27H"), 1u);
-  EXPECT_EQ(Count(Fake.LineOutput, kWhite + "\x1b[10;55H"), 1u);
+  EXPECT_EQ(Count(Fake.LineOutput, "\x1b[10;55H"), 1u);
   EXPECT_EQ(Count(Fake.LineOutput, Rep(kFull, 40)), 1u);
   EXPECT_EQ(ScreenText(27, 7, 6), "100000");
   EXPECT_EQ(ScreenText(27, 8, 6), "100000");
@@ -177,7 +185,8 @@ TEST_F(FileRoutinesTest, ALargeFileShowsMarksBytesAndPercentAsItGoes) {
   EXPECT_EQ(Copy("large.bin", "wwiv"), -1);
   EXPECT_EQ(FileBytes("wwiv/large.bin"), bytes);
   EXPECT_EQ(Count(Fake.LineOutput, kWhite + "\x1b[8;27H"), 41u + 1u);
-  EXPECT_EQ(Count(Fake.LineOutput, kWhite + "\x1b[10;55H"), 83u + 1u);
+  EXPECT_EQ(Count(Fake.LineOutput, kWhite + "\x1b[10;55H"), 83u);
+  EXPECT_EQ(Count(Fake.LineOutput, "\x1b[8;27H1700000\x1b[10;55H100"), 1u);  // the final figures
   EXPECT_NE(Fake.LineOutput.find("1679360"), std::string::npos);  // 410 blocks, the last mark
   EXPECT_NE(Fake.LineOutput.find(" 83"), std::string::npos);
   EXPECT_EQ(Count(Fake.LineOutput, Rep(kFull, 40)), 0u);  // never the whole bar at once
@@ -239,7 +248,9 @@ TEST_F(FileRoutinesTest, AShortWriteEndsTheCopyAsIfItHadFinished) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   WriteFile("big.bin", Pattern(50000));
   fs::create_symlink("/dev/full", "wwiv/big.bin");  // every write: disk full
-  EXPECT_EQ(Copy("big.bin", "wwiv"), -1);
+  bool complete = true;
+  EXPECT_EQ(Copy("big.bin", "wwiv", &complete), -1);
+  EXPECT_FALSE(complete);  // reported, though the screen shows a finished copy
   EXPECT_EQ(ScreenText(27, 8, 5), "50000");
   EXPECT_EQ(ScreenText(14, 10, 44), Rep(kFull, 40) + " 100");
 }
