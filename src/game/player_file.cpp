@@ -3,10 +3,12 @@
 
 #include <string>
 
+#include "game/record_file.h"
 #include "kit/door_info.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "support/busy_flag.h"
+#include "support/file_routines.h"
 #include "support/format.h"
 
 namespace game {
@@ -16,16 +18,7 @@ int32_t PlayerCount = 0;
 
 namespace {
 
-void Check(int rc) {
-  if (rc != platform::kDosOk) platform::RunError(rc);
-}
-
-// The file position of record number n: the number is 16-bit, so record
-// 32,768 (which wraps to -32,768) is read from position 32,767.
-int64_t PositionOf(int16_t n) {
-  return static_cast<int64_t>(static_cast<uint16_t>(static_cast<int32_t>(n) - 1)) *
-         static_cast<int64_t>(kPlayerRecordSize);
-}
+using support::CheckFileError;
 
 // The caller's name as stored: cut to the 30 characters of the Name field.
 std::string CallerName() { return kit::DoorInfo.UserName.substr(0, kPlayerNameLength); }
@@ -55,14 +48,14 @@ void AppendCaller(int32_t scanned, const std::string& key, bool& found) {
     rc = f.CreateNew(kPlayerFileName);
     if (rc == platform::kDosAccessDenied) rc = f.Open(kPlayerFileName, platform::FileMode::ReadWrite);
   }
-  Check(rc);
+  CheckFileError(rc);
   int64_t size = 0;
-  Check(f.Size(size));
+  CheckFileError(f.Size(size));
   const auto count = static_cast<int32_t>(size / static_cast<int64_t>(kPlayerRecordSize));
   // Another node may have added this very caller since the scan.
   if (count > scanned && FindName(scanned + 1, count, key)) {
     found = true;
-    Check(f.Close());
+    CheckFileError(f.Close());
     return;
   }
   if (count >= kMaxPlayers) platform::RunError(platform::kDosDiskWriteError);
@@ -73,54 +66,35 @@ void AppendCaller(int32_t scanned, const std::string& key, bool& found) {
   int64_t position = 0;
   if (size % static_cast<int64_t>(kPlayerRecordSize) != 0) {
     position = static_cast<int64_t>(count) * static_cast<int64_t>(kPlayerRecordSize);
-    Check(f.Seek(position));
-    Check(f.WriteAll(bytes.data(), bytes.size()));
+    CheckFileError(f.Seek(position));
+    CheckFileError(f.WriteAll(bytes.data(), bytes.size()));
   } else {
-    Check(f.Append(bytes.data(), bytes.size(), position));
+    CheckFileError(f.Append(bytes.data(), bytes.size(), position));
   }
   const int64_t at = position / static_cast<int64_t>(kPlayerRecordSize);
   if (at != count) {
     if (at >= kMaxPlayers) platform::RunError(platform::kDosDiskWriteError);
     Player.Index = static_cast<int16_t>(at);
     bytes = EncodePlayer(Player);
-    Check(f.Seek(position));
-    Check(f.WriteAll(bytes.data(), bytes.size()));
+    CheckFileError(f.Seek(position));
+    CheckFileError(f.WriteAll(bytes.data(), bytes.size()));
   }
-  Check(f.Close());
+  CheckFileError(f.Close());
 }
 
 }  // namespace
 
-void CountPlayers() {
-  platform::File f;
-  int64_t size = 0;
-  if (f.Open(kPlayerFileName, platform::FileMode::Read) != platform::kDosOk || f.Size(size) != platform::kDosOk) {
-    PlayerCount = 0;
-    return;
-  }
-  PlayerCount = static_cast<int32_t>(size / static_cast<int64_t>(kPlayerRecordSize));
-  f.Close();
-}
+void CountPlayers() { PlayerCount = CountRecords(kPlayerFileName, kPlayerRecordSize); }
 
 void ReadPlayer(int16_t n, PlayerRecord& record) {
-  platform::File f;
-  Check(f.Open(kPlayerFileName, platform::FileMode::Read));
-  Check(f.Seek(PositionOf(n)));
   PlayerBytes bytes{};
-  Check(f.ReadExact(bytes.data(), bytes.size()));
-  Check(f.Close());
+  ReadRecord(kPlayerFileName, n, bytes.data(), bytes.size());
   record = DecodePlayer(bytes);
 }
 
 void WritePlayer(const PlayerRecord& record) {
   const PlayerBytes bytes = EncodePlayer(record);
-  support::GuardedWrite(kPlayerFileName, support::WaitNotice::None, [&] {
-    platform::File f;
-    Check(f.Open(kPlayerFileName, platform::FileMode::ReadWrite));
-    Check(f.Seek(static_cast<int64_t>(record.Index) * static_cast<int64_t>(kPlayerRecordSize)));
-    Check(f.WriteAll(bytes.data(), bytes.size()));
-    Check(f.Close());
-  });
+  WriteRecord(kPlayerFileName, record.Index, bytes.data(), bytes.size());
 }
 
 void InitPlayerRecord(int16_t p) {

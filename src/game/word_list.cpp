@@ -3,30 +3,22 @@
 
 #include "game/game_state.h"
 #include "game/random.h"
+#include "game/record_file.h"
 #include "platform/files.h"
-#include "platform/process.h"
-#include "support/busy_flag.h"
+#include "support/file_routines.h"
 
 namespace game {
 
 WordRecord CurrentWord;
 int32_t WordCount = 0;
 
-namespace {
-
-void Check(int rc) {
-  if (rc != platform::kDosOk) platform::RunError(rc);
-}
-
-}  // namespace
-
 void OpenWordList() {
   platform::File f;
   if (f.Open(kWordFileName, platform::FileMode::Read) != platform::kDosOk) {
     CurrentWord = WordRecord{0, "ANIMATE"};
     platform::File created;
-    Check(created.Create(kWordFileName));
-    Check(created.Close());
+    support::CheckFileError(created.Create(kWordFileName));
+    support::CheckFileError(created.Close());
     WriteWord(CurrentWord);
   } else {
     f.Close();
@@ -34,39 +26,17 @@ void OpenWordList() {
   CountWords();
 }
 
-void CountWords() {
-  platform::File f;
-  int64_t size = 0;
-  if (f.Open(kWordFileName, platform::FileMode::Read) != platform::kDosOk || f.Size(size) != platform::kDosOk) {
-    WordCount = 0;
-    return;
-  }
-  WordCount = static_cast<int32_t>(size / static_cast<int64_t>(kWordRecordSize));
-  f.Close();
-}
+void CountWords() { WordCount = CountRecords(kWordFileName, kWordRecordSize); }
 
 void ReadWord(int16_t n) {
-  // Record numbers are 16-bit: record 32,768 wraps to -32,768 and is read
-  // from position 32,767.
-  const auto position = static_cast<int64_t>(static_cast<uint16_t>(static_cast<int32_t>(n) - 1));
-  platform::File f;
-  Check(f.Open(kWordFileName, platform::FileMode::Read));
-  Check(f.Seek(position * static_cast<int64_t>(kWordRecordSize)));
   WordBytes bytes{};
-  Check(f.ReadExact(bytes.data(), bytes.size()));
-  Check(f.Close());
+  ReadRecord(kWordFileName, n, bytes.data(), bytes.size());
   CurrentWord = DecodeWord(bytes);
 }
 
 void WriteWord(const WordRecord& record) {
   const WordBytes bytes = EncodeWord(record);
-  support::GuardedWrite(kWordFileName, support::WaitNotice::None, [&] {
-    platform::File f;
-    Check(f.Open(kWordFileName, platform::FileMode::ReadWrite));
-    Check(f.Seek(static_cast<int64_t>(record.Number) * static_cast<int64_t>(kWordRecordSize)));
-    Check(f.WriteAll(bytes.data(), bytes.size()));
-    Check(f.Close());
-  });
+  WriteRecord(kWordFileName, record.Number, bytes.data(), bytes.size());
 }
 
 void PickWord() {

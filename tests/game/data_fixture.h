@@ -2,12 +2,16 @@
 // written out by hand at the offsets of the record tables, and file access.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/process.h"
 
 namespace rqtest {
 
@@ -53,6 +57,29 @@ inline Bytes PlayerBytesFor(int16_t index, const std::string& name, std::initial
   Put(b, 49, {static_cast<uint8_t>(minutes), 0});
   PutText(b, 51, lastPlayed);
   return b;
+}
+
+// Runs body and returns the exit code it ended the program with, -1 when it
+// returned normally.
+template <typename F>
+int ExitCodeOf(F body) {
+  try {
+    body();
+  } catch (const platform::ProgramExit& e) {
+    return e.Code;
+  }
+  return -1;
+}
+
+// The files and directories below the current directory, as sorted relative
+// paths (directories end in "/").
+inline std::vector<std::string> Tree() {
+  namespace fs = std::filesystem;
+  std::vector<std::string> names;
+  for (const auto& e : fs::recursive_directory_iterator("."))
+    names.push_back(fs::relative(e.path(), ".").string() + (e.is_directory() ? "/" : ""));
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace rqtest

@@ -18,18 +18,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using rqtest::Bytes;
+using rqtest::Tree;
 using rqtest::Put;
 using rqtest::PutText;
-
-std::vector<std::string> Tree() {
-  std::vector<std::string> names;
-  for (const auto& e : fs::recursive_directory_iterator("."))
-    names.push_back(fs::relative(e.path(), ".").string() + (e.is_directory() ? "/" : ""));
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 class FirstStartTest : public rqtest::DoorTest {};
 

@@ -15,16 +15,7 @@
 namespace {
 
 using rqtest::Bytes;
-
-template <typename F>
-int ExitCodeOf(F body) {
-  try {
-    body();
-  } catch (const platform::ProgramExit& e) {
-    return e.Code;
-  }
-  return -1;
-}
+using rqtest::ExitCodeOf;
 
 class PlayerFileTest : public rqtest::DoorTest {
  protected:

@@ -19,20 +19,11 @@
 namespace {
 
 using rqtest::Bytes;
+using rqtest::ExitCodeOf;
 using rqtest::Put;
 using rqtest::PutText;
 
 constexpr std::initializer_list<uint8_t> kZero = {0, 0, 0, 0, 0, 0};
-
-template <typename F>
-int ExitCodeOf(F body) {
-  try {
-    body();
-  } catch (const platform::ProgramExit& e) {
-    return e.Code;
-  }
-  return -1;
-}
 
 Bytes DefaultStatsBytes(const std::string& month) {
   Bytes b(489, 0);

@@ -16,15 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using rqtest::Bytes;
-
-// The files below the test directory, as sorted relative paths.
-std::vector<std::string> Tree() {
-  std::vector<std::string> names;
-  for (const auto& e : fs::recursive_directory_iterator("."))
-    names.push_back(fs::relative(e.path(), ".").string() + (e.is_directory() ? "/" : ""));
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using rqtest::Tree;
 
 class SupportFilesTest : public rqtest::DoorTest {};
 
@@ -84,13 +76,7 @@ TEST_F(SupportFilesTest, DirectoryNamedLikeTheConverterIsLeftAlone) {
 
 TEST_F(SupportFilesTest, DataThatCannotBeMadeIsFatal) {
   rqtest::WriteFileBytes("data", Bytes(1, 0));  // a file where the directory should be
-  int code = -1;
-  try {
-    game::InstallSupportFiles();
-  } catch (const platform::ProgramExit& e) {
-    code = e.Code;
-  }
-  EXPECT_EQ(code, 5);
+  EXPECT_EQ(rqtest::ExitCodeOf([] { game::InstallSupportFiles(); }), 5);
 }
 
 }  // namespace

@@ -17,16 +17,7 @@
 namespace {
 
 using rqtest::Bytes;
-
-template <typename F>
-int ExitCodeOf(F body) {
-  try {
-    body();
-  } catch (const platform::ProgramExit& e) {
-    return e.Code;
-  }
-  return -1;
-}
+using rqtest::ExitCodeOf;
 
 // A word file of count records: record i holds Number i and a word made of
 // the letters of i (so that each record can be recognised).
