@@ -36,7 +36,8 @@ namespace {
 
 enum class LineKind { None, Device, Stdio, Descriptor };
 
-constexpr size_t kQueueLimit = 4096;
+// Large enough that a whole screen (a board is about 6 KB) leaves in one write.
+constexpr size_t kQueueLimit = 16384;
 // A write that makes no progress for the send budget (2160 ticks of the PC
 // timer, about 119 s) gives up and drops what is queued.
 constexpr int64_t kStallLimitMs = 2160LL * 1000 * 65536 / 1193182;
