@@ -75,6 +75,22 @@ void WriteRecord(const char* name, const std::array<uint8_t, N>& bytes, support:
   support::GuardedWrite(name, notice, [&] { WriteWholeRecord(name, bytes, onError); });
 }
 
+// Load: read the record when the file can be opened; otherwise give the
+// record its defaults (init) and write it (write), which creates the file
+// holding them.
+template <typename Record, size_t N>
+void LoadRecord(const char* name, OnError onError, Record& record,
+                Record (*decode)(const std::array<uint8_t, N>&), void (*init)(), void (*write)()) {
+  std::array<uint8_t, N> bytes{};
+  platform::File f;
+  if (f.Open(name, platform::FileMode::Read) == platform::kDosOk) {
+    if (ReadOpenRecord(f, bytes, onError)) record = decode(bytes);
+    return;
+  }
+  init();
+  write();
+}
+
 // Deletes a data file; a file that is already missing is skipped.
 void DeleteIfPresent(const char* name) {
   if (!support::FileExists(name)) return;
@@ -105,16 +121,7 @@ void WriteStats() {
   WriteRecord(kStatsFileName, EncodeStats(Stats), support::WaitNotice::Shown, OnError::Ignore);
 }
 
-void LoadStats() {
-  StatsBytes bytes{};
-  platform::File f;
-  if (f.Open(kStatsFileName, platform::FileMode::Read) == platform::kDosOk) {
-    if (ReadOpenRecord(f, bytes, OnError::Ignore)) Stats = DecodeStats(bytes);
-    return;
-  }
-  InitStats();
-  WriteStats();
-}
+void LoadStats() { LoadRecord(kStatsFileName, OnError::Ignore, Stats, DecodeStats, InitStats, WriteStats); }
 
 void InitTopTen() { TopTen = TopTenRecord{}; }
 
@@ -129,16 +136,7 @@ void WriteTopTen() {
   WriteRecord(kTopTenFileName, EncodeTopTen(TopTen), notice, OnError::Stop);
 }
 
-void LoadTopTen() {
-  TopTenBytes bytes{};
-  platform::File f;
-  if (f.Open(kTopTenFileName, platform::FileMode::Read) == platform::kDosOk) {
-    if (ReadOpenRecord(f, bytes, OnError::Stop)) TopTen = DecodeTopTen(bytes);
-    return;
-  }
-  InitTopTen();
-  WriteTopTen();
-}
+void LoadTopTen() { LoadRecord(kTopTenFileName, OnError::Stop, TopTen, DecodeTopTen, InitTopTen, WriteTopTen); }
 
 void InitHallOfFame() {
   HallOfFame = HallOfFameRecord{};
@@ -154,16 +152,7 @@ void WriteHallOfFame() {
   WriteRecord(kHallOfFameFileName, EncodeHallOfFame(HallOfFame), support::WaitNotice::Shown, OnError::Ignore);
 }
 
-void LoadHallOfFame() {
-  HallOfFameBytes bytes{};
-  platform::File f;
-  if (f.Open(kHallOfFameFileName, platform::FileMode::Read) == platform::kDosOk) {
-    if (ReadOpenRecord(f, bytes, OnError::Ignore)) HallOfFame = DecodeHallOfFame(bytes);
-    return;
-  }
-  InitHallOfFame();
-  WriteHallOfFame();
-}
+void LoadHallOfFame() { LoadRecord(kHallOfFameFileName, OnError::Ignore, HallOfFame, DecodeHallOfFame, InitHallOfFame, WriteHallOfFame); }
 
 void RebuildTopTen() {
   platform::EraseFile(kTopTenFileName);  // a missing file is no error here
