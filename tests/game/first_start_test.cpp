@@ -7,6 +7,7 @@
 
 #include "common/door_test.h"
 #include "game/data_fixture.h"
+#include "game/main_sequence.h"
 #include "game/player_file.h"
 #include "game/score_tables.h"
 #include "game/support_files.h"
@@ -25,23 +26,15 @@ using rqtest::PutText;
 
 class FirstStartTest : public rqtest::DoorTest {};
 
-// The data side of the start-up, in its order.
+// The data side of the start-up: support files, the stale flag, the players
+// counted for the sysop's line, then the data files loaded and kept.
 TEST_F(FirstStartTest, DataFilesOfAFirstStartInAnEmptyDirectory) {
   kit::DoorInfo.UserName = "Joe Caller";
   game::InstallSupportFiles();
   support::ClearBusyFlag();
   game::CountPlayers();
   EXPECT_EQ(game::PlayerCount, 0);  // the "Total Players in DataBase" line
-  game::VisitState.rolledOver = false;
-  game::LoadStats();
-  game::OpenWordList();
-  if (game::Stats.SpareCount < 10) game::Stats.SpareCount = 10;
-  if (game::Stats.DayDate.empty()) game::Stats.DayDate = "10/04/94";
-  game::LoadTopTen();
-  game::LoadHallOfFame();
-  game::MonthlyRollover();
-  game::PayDailyBonus();
-  game::FindOrCreatePlayer();
+  game::LoadGameData();
 
   EXPECT_EQ(Tree(), (std::vector<std::string>{"RpQuest.Wrd", "data/", "data/HallFame.Dat", "data/HighScor.Dat",
                                               "data/RpQuest.Dat", "data/Stats.Dat"}));
@@ -69,13 +62,17 @@ TEST_F(FirstStartTest, DataFilesOfAFirstStartInAnEmptyDirectory) {
   for (size_t i = 0; i < 12; ++i) PutText(hall, 4 + i * 31, "No-one");
   EXPECT_EQ(rqtest::ReadFileBytes("data/HallFame.Dat"), hall);
 
+  // The new caller's record after the new-day reset: 10 words, 30 minutes.
   Bytes player(160, 0);
   PutText(player, 2, "Joe Caller");
+  Put(player, 47, {10, 0});
   Put(player, 49, {30, 0});
-  PutText(player, 51, "Never");
+  PutText(player, 51, "10/04/94");
   EXPECT_EQ(rqtest::ReadFileBytes("data/RpQuest.Dat"), player);
 
   EXPECT_FALSE(game::VisitState.rolledOver);
+  EXPECT_EQ(game::Stats.DayDate, "10/04/94");  // today, in memory only until the next write
+  EXPECT_EQ(kit::DoorInfo.MinutesAllowed, 30);
   EXPECT_EQ(platform::fake::Fake.TotalWaitedMs, 0u);
 }
 
