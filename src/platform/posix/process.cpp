@@ -19,6 +19,7 @@
 
 #include "platform/console.h"
 #include "platform/posix/posix.h"
+#include "platform/serial_line.h"
 
 namespace platform {
 
@@ -133,6 +134,8 @@ void RunShell() {
   // input is the caller's line, a pipe or nothing) it would go to whoever is
   // on the other end: then no shell is started.
   if (!posix::KeyboardIsTerminal()) return;
+  // The caller is told before the shell starts, not after it ends.
+  SerialLineFlush();
   const std::string shell = ShellPath();
   char dir[PATH_MAX];
   const bool haveDir = ::getcwd(dir, sizeof dir) != nullptr;
