@@ -2,7 +2,7 @@
 """The sysop's terminal, driven through tmux: the plain start-up lines and the
 local logon's line editor, the door's picture with its colours and status
 line, blinking text, the sysop keys decoded from a real terminal's sequences
-(F7, Home, F9), the processor time of a waiting door, and a
+(F7, Home, Alt+D, F9), the shell and the way back, the processor time of a waiting door, and a
 terminal given back in its normal mode with the last picture still on it
 (after F9 and after SIGTERM).
 
@@ -139,7 +139,7 @@ def local_logon():
     check_given_back("local logon", "The RopeQuest door has closed.  Come back soon!")
     # The closing notice's title blinks in light red (attribute 140).
     thanks = [r for r in screen(escapes=True) if "Thanks for playing" in r]
-    check(thanks and re.search(r"\x1b\[(?:[0-9;]*;)?5(?:;[0-9;]*)?m(?:\x1b\[[0-9;]*m)*RopeQuest", thanks[0]),
+    check(thanks and re.search(r"\x1b\[(?:[0-9;]*;)?5(?:;[0-9;]*)?m(?:\x1b\[[0-9;]*m)*Rope", thanks[0]),
           "the closing notice does not blink: %r" % thanks)
 
 
@@ -168,7 +168,7 @@ def remote_caller(ending):
     with open(os.path.join(work, "DOOR.SYS"), "wb") as f:
         f.write(DOOR_SYS)
     line = CallerLine()
-    run_in_pane("ROPEQUEST_COM1=%s %s door.cfg" % (line.path, door))
+    run_in_pane("COMSPEC=/bin/sh ROPEQUEST_COM1=%s %s door.cfg" % (line.path, door))
     if not check(wait_for(lambda: "(2400)" in row(25) and "PAUSE" in "".join(screen())),
                  "%s: the door is not waiting with its status line:\n%s" % (ending, "\n".join(screen()))):
         keys("F9")
@@ -191,6 +191,17 @@ def remote_caller(ending):
         keys("Home")
         check(wait_for(lambda: "[F9] Quit Door" in row(24) and "[ALT]+[D] Drop To DOS" in row(24)),
               "Home did not show the sysop keys: %r" % row(24))
+        # Alt+D: the shell (COMSPEC) gets the terminal, and the door takes it back.
+        keys("M-d")
+        if check(wait_for(lambda: shown("Type EXIT to return to the door.....")), "Alt+D did not open the shell"):
+            typed("echo shell-$((6*7))")
+            keys("Enter")
+            check(wait_for(lambda: shown("shell-42")), "the shell does not answer:\n" + "\n".join(screen()))
+            typed("exit")
+            keys("Enter")
+            check(wait_for(lambda: not shown("shell-42") and "[F9] Quit Door" in row(24)
+                           and shown("I'm sorry, you MUST have Ansi to play RopeQuest.")),
+                  "the door's screen did not come back after the shell:\n" + "\n".join(screen()))
         keys("F9")
     else:
         os.kill(pid, 15)
