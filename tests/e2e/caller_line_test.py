@@ -180,6 +180,8 @@ def lines_that_cannot_be_opened():
         (missing, "COM1 (%s: No such file or directory)" % missing),
         (os.path.join(work, "DOOR.SYS"), "COM1 (%s: not a serial device)" % os.path.join(work, "DOOR.SYS")),
         ("fd:x7", "COM1 (fd:x7: not a descriptor number)"),
+        ("fd: 7", "COM1 (fd: 7: not a descriptor number)"),
+        ("fd:-1", "COM1 (fd:-1: not a descriptor number)"),
         ("fd:250", "COM1 (fd:250: Bad file descriptor)"),
     ]
     for line, named in cases:

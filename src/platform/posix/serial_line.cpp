@@ -153,7 +153,7 @@ bool OpenDescriptor(const std::string& value, std::string& error) {
   char* end = nullptr;
   errno = 0;
   const long fd = std::strtol(digits.c_str(), &end, 10);
-  if (digits.empty() || *end != '\0' || errno != 0 || fd < 0 || fd > 65535) {
+  if (digits.empty() || digits[0] < '0' || digits[0] > '9' || *end != '\0' || errno != 0 || fd > 65535) {
     error = value + ": not a descriptor number";
     return false;
   }
@@ -166,6 +166,9 @@ bool OpenDescriptor(const std::string& value, std::string& error) {
   struct stat st {};
   Line.Socket = fstat(Line.InFd, &st) == 0 && S_ISSOCK(st.st_mode);
   if (isatty(Line.InFd) && !SetUpTerminal(Line.InFd, true, value, error)) return false;
+  // A caller on the door's own standard descriptors (as inetd hands a
+  // socket down) has its terminal too.
+  if (fd <= STDERR_FILENO) SetLocalScreenHeadless(true);
   return true;
 }
 
