@@ -385,6 +385,18 @@ TEST_F(SysopKeysTest, LineChatForACallerWithoutAnsi) {
   EXPECT_EQ(Fake.LineOutput.find("\x1b[0"), std::string::npos);
 }
 
+TEST_F(SysopKeysTest, LineChatKeepsTheStatusLineClockGoing) {
+  StartDoor(2400, false);
+  platform::fake::TypeKeys(kF10);
+  // After two and a bit minutes of chat the sysop looks (through the shell's
+  // saved screen): the status line counts the minutes without a key read.
+  platform::fake::TypeKeys(kAltD + kEsc, 130000);
+  std::string status;
+  Fake.ShellAction = [&] { status = ScreenRow(24); };
+  EXPECT_EQ(kit::ReadLocalKey(), 0);
+  EXPECT_EQ(status.substr(65, 14), "Time On  :   2");
+}
+
 TEST_F(SysopKeysTest, LineChatMovesTheLastWordToTheNextLineAtColumn80) {
   StartDoor(2400, false);
   std::string text;
