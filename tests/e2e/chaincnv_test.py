@@ -177,11 +177,43 @@ def case_password(tmp):
     check(door_sys(tmp)[13] == "ZEBRAFOX", "empty password setting: default")
 
 
+def case_colours_on_a_terminal(tmp):
+    # On the sysop's terminal the messages keep their colours; each line ends
+    # in the terminal's normal colours. Redirected output stays plain text.
+    import pty
+    shutil.copy(FIXTURE, os.path.join(tmp, "CHAIN.TXT"))
+    env = dict(os.environ, TERM="xterm")
+    env.pop("ROPEQUEST_DOORSYS_PASSWORD", None)
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.chdir(tmp)
+        os.execve(CHAINCNV, [CHAINCNV], env)
+    out = b""
+    while True:
+        try:
+            chunk = os.read(fd, 4096)
+        except OSError:
+            break
+        if not chunk:
+            break
+        out += chunk
+    os.waitpid(pid, 0)
+    text = out.decode("utf-8", "replace")
+    check("\x1b[36m\x1b[40mLanternly's CHAINCNV" in text, "terminal: the banner in cyan")
+    for line in text.split("\r\n"):
+        if "\x1b[" in line:
+            check(line.replace("\r", "").endswith("\x1b[m"),
+                  f"terminal: line ends in normal colours: {line!r}")
+    _, said, _ = run(tmp)
+    check("\x1b" not in said, "redirected: no escape codes")
+
+
 def main():
     if not os.access(CHAINCNV, os.X_OK):
         print("chaincnv not built at", CHAINCNV)
         return 1
-    for case in (case_full, case_table, case_two_runs, case_no_chain, case_ctrl_c, case_cannot_create, case_password):
+    for case in (case_full, case_table, case_two_runs, case_no_chain, case_ctrl_c, case_cannot_create, case_password,
+                 case_colours_on_a_terminal):
         with tempfile.TemporaryDirectory(prefix="rq-chaincnv.") as tmp:
             case(tmp)
     print("FAILED" if FAILURES else "ok", len(FAILURES))

@@ -49,6 +49,7 @@ struct TerminalRecord {
   ScreenRendererRecord Screen;     // what the terminal shows
   std::string Plain;               // plain start-up text not yet written
   bool PlainLineOpen = false;      // plain text was written after the last line end
+  int PlainAttr = 7;               // colour of the plain text on the terminal (7: its normal colours)
   std::string Out;                 // renderer output being built
   std::vector<KeySequence> Keys;
   bool KeysReady = false;
@@ -247,6 +248,19 @@ void StopDrawing() {
 
 void RestoreAtExit() { posix::EmergencyRestoreTerminal(); }
 
+// Plain lines on a terminal keep the colours they were written in (the
+// converter's banner, a message in yellow); every line ends in the terminal's
+// normal colours, so a log or the next program's output is never tinted.
+void SetPlainColour(uint8_t attr) {
+  if (attr == Term.PlainAttr || !LoadTermInfo()) return;
+  if (attr == 7) {
+    Put(Term.Plain, Caps.Sgr0);
+  } else {
+    PutAttribute(Term.Plain, attr);
+  }
+  Term.PlainAttr = attr;
+}
+
 }  // namespace
 
 // ---- the console back end ----
@@ -259,6 +273,7 @@ void BackendPlainChar(uint8_t c) {
       if (toTerminal) Term.Plain.push_back('\r');
       return;
     case '\n':
+      SetPlainColour(7);
       Term.Plain.push_back('\n');
       FlushPlain();
       return;
@@ -278,12 +293,14 @@ void BackendPlainChar(uint8_t c) {
       }
       return;
     default:
+      if (toTerminal) SetPlainColour(Console.TextAttr);
       AppendCp437AsUtf8(Term.Plain, c);
   }
 }
 
 void ConsoleStartScreen() {
   Console.PlainMode = false;
+  if (IsTerminal(PlainFd())) SetPlainColour(7);
   FlushPlain();
   if (!ShouldDraw() || Term.Drawing || Term.Finished) return;
   posix::EnterRawMode();
@@ -323,6 +340,7 @@ void ConsoleShutdown() {
     Term.Plain += IsTerminal(PlainFd()) ? "\r\n" : "\n";
     Term.PlainLineOpen = false;
   }
+  if (!Term.Drawing && IsTerminal(PlainFd())) SetPlainColour(7);
   FlushPlain();
   StopDrawing();
   RestoreModes();
