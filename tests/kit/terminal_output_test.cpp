@@ -118,11 +118,14 @@ TEST_F(TerminalOutputTest, ClearScreenLeavesTheStatusLineDrawn) {
   kit::DoorInfo.UserName = "Joe Caller";
   kit::DoorStartTime = {12, 0, 0};
   kit::UpdateStatusLine(true);
+  // The sysop gave time meanwhile: the clear redraws the line with it.
+  kit::DoorInfo.MinutesAllowed = 75;
   Fake.LineOutput.clear();
   kit::DoorClearScreen();
   EXPECT_EQ(Fake.LineOutput, "\x1b[2J\x1b[H");
   EXPECT_EQ(ScreenRow(1), std::string(80, ' '));
   EXPECT_EQ(ScreenRow(24).substr(1, 11), "Joe Caller ");
+  EXPECT_EQ(ScreenRow(25).substr(65, 14), "Time Left : 75");
   EXPECT_EQ(ScreenRow(25).substr(32, 15), "[HOME] For Help");
   EXPECT_EQ(platform::CellAttr(1, 24), 0x70);
 }
