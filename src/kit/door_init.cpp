@@ -47,15 +47,8 @@ void ConsoleMessage(std::string_view text) {
   platform::Halt(0);
 }
 
-// a-z to A-Z; every other character unchanged.
-std::string UpperCase(std::string text) {
-  for (char& ch : text)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return text;
-}
-
 bool LocalLogonRequested() {
-  return platform::ParamCount() >= 2 && UpperCase(platform::ParamStr(2)) == "/L";
+  return platform::ParamCount() >= 2 && KitUpperCase(platform::ParamStr(2)) == "/L";
 }
 
 void LocalLogon() {
@@ -138,7 +131,7 @@ void ReadDoorConfig() {
 
   if (DoorInfo.DropPath.empty() || DoorInfo.DropPath.back() != '\\') DoorInfo.DropPath = CutText(DoorInfo.DropPath + '\\');
 
-  const std::string upperType = UpperCase(bbsType);
+  const std::string upperType = KitUpperCase(bbsType);
   const BbsType* match = nullptr;
   for (const BbsType& type : kBbsTypes)
     if (upperType == type.keyword) {
