@@ -22,14 +22,16 @@ namespace game {
 
 namespace {
 
-constexpr int16_t kMessageLeft = 32;    // message rows 11-13 span columns 32-71
-constexpr int16_t kMessageWidth = 40;
-constexpr int16_t kMessageCentre = 52;  // texts are centred on this column
-constexpr int16_t kAlphabetLeft = 28;   // A at column 28, Z at column 78
-constexpr int16_t kChoiceColumn = 55;
-constexpr int16_t kChoiceRow = 14;
-constexpr int16_t kBlackOnCyan = 0, kCyan = 3, kWhite = 15, kRed = 4, kDarkGray = 8;
-constexpr int16_t kBlinkingCyan = 11;  // cyan background with the blink bit
+// The board's fields (screens/board.h) as the kit's coordinates.
+constexpr auto kMessageLeft = static_cast<int16_t>(screens::kMessageLeft);  // rows 11-13
+constexpr auto kMessageWidth = static_cast<int16_t>(screens::kMessageWidth);
+constexpr auto kMessageCentre = static_cast<int16_t>(screens::kMessageCentre);
+constexpr auto kAlphabetLeft = static_cast<int16_t>(screens::kAlphabetColumn);
+constexpr auto kChoiceColumn = static_cast<int16_t>(screens::kChoiceColumn);
+constexpr auto kChoiceRow = static_cast<int16_t>(screens::kChoiceRow);
+
+constexpr int16_t kBlack = 0, kCyan = 3, kRed = 4, kDarkGray = 8, kLightBlue = 9, kLightCyan = 11, kWhite = 15;
+constexpr int16_t kBlinkingCyan = 11;  // a background: cyan with the blink bit
 
 int16_t CentredColumn(size_t length) {
   return static_cast<int16_t>(kMessageCentre - static_cast<int16_t>(length / 2));
@@ -56,19 +58,19 @@ std::string ScoreText(long double score) {
 
 // Asks on row 11 whether the player wants another word; true for Y.
 bool AskAnotherWord() {
-  kit::DoorSetColor(kBlackOnCyan, kCyan);
+  kit::DoorSetColor(kBlack, kCyan);
   BlankMessageRow(11);
   kit::DoorGotoXY(39, 11);
   support::Print("Play another word ");
   kit::DoorSetColor(kWhite, kCyan);
   support::Print("[");
-  kit::DoorSetColor(9, kCyan);
+  kit::DoorSetColor(kLightBlue, kCyan);
   support::Print("Y");
   support::Print("/");
   support::Print("N");
   kit::DoorSetColor(kWhite, kCyan);
   support::Print("] : ");
-  kit::DoorSetColor(11, kCyan);
+  kit::DoorSetColor(kLightCyan, kCyan);
   char key = 0;
   support::GetChoice(key, "YN");
   return key == 'Y';
@@ -77,7 +79,7 @@ bool AskAnotherWord() {
 // Shows every letter of the alphabet row as unused again.
 void ResetAlphabet() {
   screens::ClearFigureArea();
-  kit::DoorSetColor(kWhite, 0);
+  kit::DoorSetColor(kWhite, kBlack);
   kit::DoorGotoXY(kAlphabetLeft, 1);
   std::string letters;
   for (char c = 'A'; c <= 'Z'; ++c) {
@@ -135,7 +137,7 @@ void ShowWordInfo() {
 
   // "Your Word: " and the word, centred on column 52 as one text.
   const auto start = static_cast<int16_t>(kMessageCentre - (11 + GameState.WordLength) / 2);
-  kit::DoorSetColor(kBlackOnCyan, kCyan);
+  kit::DoorSetColor(kBlack, kCyan);
   kit::DoorGotoXY(start, 12);
   support::Print("Your Word");
   kit::DoorSetColor(kWhite, kCyan);
@@ -145,13 +147,13 @@ void ShowWordInfo() {
   support::PrintRepeat("\xFE", GameState.WordLength);
 
   kit::DoorSetColor(kWhite, kCyan);
-  kit::DoorGotoXY(40, 15);
+  kit::DoorGotoXY(static_cast<int16_t>(screens::kWordsPlayedColumn), static_cast<int16_t>(screens::kStatusRow));
   support::Print(support::NumToStr(Player.WordsPlayed));
-  kit::DoorSetColor(kBlackOnCyan, kCyan);
+  kit::DoorSetColor(kBlack, kCyan);
   support::Print(" of ");
   kit::DoorSetColor(kWhite, kCyan);
   support::Print(support::NumToStr(Player.WordsAllowed));
-  kit::DoorGotoXY(64, 15);
+  kit::DoorGotoXY(static_cast<int16_t>(screens::kScoreColumn), static_cast<int16_t>(screens::kStatusRow));
   support::Print(ScoreText(Player.TotalScore));
 }
 
@@ -196,7 +198,7 @@ void GuessLetter(char letter) {
 
 void RevealLetter(char letter, bool inWord, bool live) {
   kit::DoorGotoXY(static_cast<int16_t>(kAlphabetLeft + 2 * (letter - 'A')), 1);
-  kit::DoorSetColor(kDarkGray, 0);
+  kit::DoorSetColor(kDarkGray, kBlack);
   support::Print(std::string(1, letter));
   if (inWord) {
     for (size_t i = 0; i < GameState.Word.size(); ++i) {
