@@ -93,7 +93,9 @@ TEST_F(MenusTest, SysopPromptsAndEchoWords) {
 TEST_F(MenusTest, TheLimitMenuSavesThePlayerOnQuit) {
   game::Player.MinutesToday = 17;  // in memory only
   TypeKeysThenStop("?" "q");
+  const uint64_t before = platform::fake::Fake.TotalWaitedMs;
   EXPECT_TRUE(RunsToTheEnd([] { game::LimitMenu(); }));
+  EXPECT_EQ(platform::fake::Fake.TotalWaitedMs - before, 500u) << "250 ms after each echo";
   EXPECT_EQ(TextOnScreen(36, 12, 4), "Quit");
   EXPECT_EQ(Int16At(ReadFileBytes("data/RpQuest.Dat"), 49), 17);
 }

@@ -137,6 +137,30 @@ TEST_F(PlayTest, HelpAndRedrawRestoreTheBoardExactly) {
   }
 }
 
+TEST_F(PlayTest, EveryStepWaitsItsTime) {
+  Start({"CAT"});
+  screens::DrawBoard();
+  game::StartWord();
+  struct {
+    const char* keys;
+    uint64_t waitedMs;
+  } const kSteps[] = {
+      {"c", 350},         // a right letter
+      {"c", 0},           // guessed before: nothing at all
+      {"z", 350},         // a wrong letter
+      {"2", 250},         // Redraw
+      {"1 ", 250},        // Help (the pause prompt takes its key at once)
+      {"a", 350},
+      {"t", 350 + 2000},  // the last letter, then the win message
+  };
+  for (const auto& step : kSteps) {
+    const uint64_t before = platform::fake::Fake.TotalWaitedMs;
+    Guess(step.keys);
+    EXPECT_EQ(platform::fake::Fake.TotalWaitedMs - before, step.waitedMs) << step.keys;
+  }
+  EXPECT_TRUE(game::GameState.WordDone);
+}
+
 TEST_F(PlayTest, QuittingAWordEndsPlayAtOnceAndTheWordStaysCounted) {
   Start({"CAT"});
   TypeKeysThenStop("b3");
