@@ -90,7 +90,13 @@ void CheckDailyLimits() {
     player.WordsAllowed = Stats.Turns;
     WritePlayer(player);
   }
-  VisitState.isSysop = static_cast<int32_t>(kit::DoorInfo.SecurityLevel) >= Stats.SysopLevel;
+  // The sysop menu changes the game's settings for every caller. The sysop at
+  // the local keyboard always has it; a remote caller needs the configured
+  // level, and the level 0 of a new statistics file means "not configured
+  // yet", so a fresh installation does not hand the menu to every caller.
+  const bool atLocalKeyboard = kit::DoorInfo.BaudRate == 0;
+  VisitState.isSysop =
+      atLocalKeyboard || (Stats.SysopLevel != 0 && static_cast<int32_t>(kit::DoorInfo.SecurityLevel) >= Stats.SysopLevel);
   if (player.MinutesToday < 1) {
     VisitState.mayPlay = false;
     player.MinutesToday = kGraceMinutes;

@@ -78,19 +78,25 @@ TEST_F(MainSequenceTest, DailyLimitsRaiseTheAllowanceAndResetANewDay) {
 }
 
 TEST_F(MainSequenceTest, TheSysopTestComparesTheLevelsAsSignedNumbers) {
+  // A remote caller needs a configured level (0 is a new installation's);
+  // the sysop at the local keyboard always gets the menu.
   struct {
+    int32_t baudRate;
     int16_t security;
     int32_t sysopLevel;
     bool isSysop;
-  } const kCases[] = {{0, 0, true}, {-1, 0, false}, {100, 100, true}, {99, 100, false}, {-5, -10, true}};
+  } const kCases[] = {{2400, 0, 0, false},   {2400, 255, 0, false},  {2400, 100, 100, true},
+                      {2400, 99, 100, false}, {2400, -5, -10, true},  {2400, -11, -10, false},
+                      {0, 0, 0, true},        {0, -1, 100, true}};
   WritePlayerFile({{.Name = "Alice", .LastPlayed = "10/04/94"}});
   kit::DoorInfo.UserName = "Alice";
   game::FindOrCreatePlayer();
   for (const auto& c : kCases) {
+    kit::DoorInfo.BaudRate = c.baudRate;
     kit::DoorInfo.SecurityLevel = c.security;
     game::Stats.SysopLevel = c.sysopLevel;
     game::CheckDailyLimits();
-    EXPECT_EQ(game::VisitState.isSysop, c.isSysop) << c.security << " " << c.sysopLevel;
+    EXPECT_EQ(game::VisitState.isSysop, c.isSysop) << c.baudRate << " " << c.security << " " << c.sysopLevel;
   }
 }
 
