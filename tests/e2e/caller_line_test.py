@@ -9,89 +9,58 @@ for a key: the place to look at waits, hang-ups and negotiation.
 Usage: caller_line_test.py <build dir> <source dir>
 """
 import os
-import select
 import shutil
 import signal
 import socket
 import subprocess
-import sys
 import tempfile
 import time
 
-build_dir = os.path.abspath(sys.argv[1])
-door = os.path.join(build_dir, "ropequest")
+from e2e_support import check, cpu_seconds, door_sys, ended, prepare, read_until, report, start_door
+
 work = tempfile.mkdtemp(prefix="rq-line.")
-failures = []
 
 NOTICE_END = b"Come back soon!\r\n"
 PAUSE = b"[\xfe] PAUSE [\xfe]"
 
 # A caller on COM1 at 2400 whose terminal has no ANSI (line 20 is not "GR").
-DOOR_SYS = (b"COM1:\r\n2400\r\n8\r\n1\r\nN\r\nY\r\nY\r\nY\r\nC:\\BBS\r\nJoe Caller\r\nSpringfield\r\n"
-            b"555-1234\r\n555-9999\r\nSECRET\r\n50\r\n12\r\n01/01/94\r\n2700\r\n45\r\nNG\r\n")
+DOOR_SYS = door_sys(2400, b"NG")
 
 IAC, SB, SE, WILL, DO, NOP = 255, 250, 240, 251, 253, 241
 TTYPE, NAWS, SGA, ECHO = 24, 31, 3, 1
 
 
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-
-
-def write(name, data):
-    with open(os.path.join(work, name), "wb") as f:
-        f.write(data)
-
-
-def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
 def start(line, **popen):
-    write("door.cfg", b"GAP\r\n.\r\nTest BBS\r\nThe Sysop\r\n0\r\n")
-    write("DOOR.SYS", DOOR_SYS)
-    env = dict(os.environ, ROPEQUEST_COM1=line)
-    return subprocess.Popen([door, "door.cfg"], cwd=work, env=env, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, **popen)
+    prepare(work, DOOR_SYS)
+    return start_door(work, line, **popen)
 
 
-def read_until(fd, marker, seconds=20, received=b""):
-    """Reads fd until marker has arrived, the line ends or time is up."""
-    deadline = time.time() + seconds
-    while marker not in received and time.time() < deadline:
-        ready, _, _ = select.select([fd], [], [], 0.2)
-        if ready:
-            try:
-                chunk = os.read(fd, 4096)
-            except OSError:  # EIO: the pty's other side is gone
-                break
-            if not chunk:
-                break
-            received += chunk
-    return received
-
-
-def ended(proc, seconds):
-    try:
-        proc.wait(timeout=seconds)
-        return True
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.wait()
-        return False
-
-
-def pty_caller_hangs_up():
+def on_pty(what):
+    """The door on a pty, at its pause prompt; returns the master, the door
+    and what the caller got."""
     master, slave = os.openpty()
     # The test's own end of the slave stays open until the door has opened
     # it: a master with no slave open reads as hung up.
     proc = start(os.ttyname(slave))
     received = read_until(master, PAUSE)
     os.close(slave)
-    check(PAUSE in received, "pty: no pause prompt; the caller got %r" % received)
+    check(PAUSE in received, "%s: no pause prompt; the caller got %r" % (what, received))
+    return master, proc, received
+
+
+def on_socket():
+    """A connected pair of TCP sockets: the caller's end and the door's."""
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(1)
+    client = socket.create_connection(listener.getsockname(), timeout=10)
+    server, _ = listener.accept()
+    listener.close()
+    return client, server
+
+
+def pty_caller_hangs_up():
+    master, proc, received = on_pty("pty")
     check(received.startswith(b"\x0c"), "pty: the screen is not cleared with a form feed: %r" % received[:20])
     check(b"\r\r\n" not in received and b"\r\n" in received, "pty: line ends changed on the way: %r" % received)
 
@@ -112,11 +81,7 @@ def pty_caller_hangs_up():
 
 
 def pty_sighup():
-    master, slave = os.openpty()
-    proc = start(os.ttyname(slave))
-    received = read_until(master, PAUSE)
-    os.close(slave)
-    check(PAUSE in received, "sighup: no pause prompt; the caller got %r" % received)
+    master, proc, _ = on_pty("sighup")
     proc.send_signal(signal.SIGHUP)
     check(ended(proc, 10), "sighup: the door did not end")
     check(proc.returncode == 0, "sighup: exit code %s" % proc.returncode)
@@ -126,12 +91,7 @@ def pty_sighup():
 
 
 def telnet_socket():
-    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    listener.bind(("127.0.0.1", 0))
-    listener.listen(1)
-    client = socket.create_connection(listener.getsockname(), timeout=10)
-    server, _ = listener.accept()
-    listener.close()
+    client, server = on_socket()
     # What a telnet client says as soon as it connects.
     client.sendall(bytes([IAC, WILL, TTYPE, IAC, WILL, NAWS, IAC, DO, SGA, IAC, DO, ECHO]))
     proc = start("fd:%d" % server.fileno(), pass_fds=(server.fileno(),))
@@ -157,12 +117,7 @@ def telnet_socket():
 
 
 def telnet_caller_disconnects():
-    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    listener.bind(("127.0.0.1", 0))
-    listener.listen(1)
-    client = socket.create_connection(listener.getsockname(), timeout=10)
-    server, _ = listener.accept()
-    listener.close()
+    client, server = on_socket()
     proc = start("fd:%d" % server.fileno(), pass_fds=(server.fileno(),))
     server.close()
     received = read_until(client.fileno(), PAUSE)
@@ -196,11 +151,8 @@ def lines_that_cannot_be_opened():
 def local_run_naming_a_missing_port():
     # BaudRate 0: a local caller whose drop file still names COM1. The door
     # goes on as a local run instead of stopping.
-    write("door.cfg", b"GAP\r\n.\r\nTest BBS\r\nThe Sysop\r\n0\r\n")
-    write("DOOR.SYS", DOOR_SYS.replace(b"COM1:\r\n2400\r\n", b"COM1:\r\n0\r\n"))
-    env = dict(os.environ, ROPEQUEST_COM1=os.path.join(work, "no-such-tty"))
-    proc = subprocess.Popen([door, "door.cfg"], cwd=work, env=env, stdin=subprocess.PIPE,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    prepare(work, door_sys(0, b"NG"))
+    proc = start_door(work, os.path.join(work, "no-such-tty"), stdin=subprocess.PIPE)
     time.sleep(2)
     check(proc.poll() is None, "local run: the door stopped (exit code %s)" % proc.returncode)
     proc.send_signal(signal.SIGTERM)
@@ -218,6 +170,4 @@ try:
 finally:
     shutil.rmtree(work, ignore_errors=True)
 
-for failure in failures:
-    print("FAIL:", failure)
-sys.exit(1 if failures else 0)
+report()

@@ -6,30 +6,22 @@ processor time the door takes while it waits for a key.
 Usage: door_start_test.py <build dir> <source dir>
 """
 import os
-import select
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 
-build_dir = os.path.abspath(sys.argv[1])
-door = os.path.join(build_dir, "ropequest")
+from e2e_support import GAP_CFG, check, cpu_seconds, door_path, door_sys, read_until, report, start_door
+
+door = door_path()
 work = tempfile.mkdtemp(prefix="rq-start.")
-failures = []
 
 SHORT_NOTICE = " " * 11 + "\n" + " " * 11 + "The RopeQuest door has closed.  Come back soon!\n"
 LONG_NOTICE = (" " * 11 + "Thanks for playing RopeQuest!  Returning you to the BBS...\n" + " " * 11 +
                "The RopeQuest door has closed.  Come back soon!\n")
 
 # A caller on COM1 at 2400 whose terminal has no ANSI (line 20 is not "GR").
-DOOR_SYS = (b"COM1:\r\n2400\r\n8\r\n1\r\nN\r\nY\r\nY\r\nY\r\nC:\\BBS\r\nJoe Caller\r\nSpringfield\r\n"
-            b"555-1234\r\n555-9999\r\nSECRET\r\n50\r\n12\r\n01/01/94\r\n2700\r\n45\r\nNG\r\n")
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
+DOOR_SYS = door_sys(2400, b"NG")
 
 
 def write(name, data):
@@ -37,14 +29,8 @@ def write(name, data):
         f.write(data)
 
 
-def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
 def startup_errors():
-    write("door.cfg", b"GAP\r\n.\r\nTest BBS\r\nThe Sysop\r\n0\r\n")
+    write("door.cfg", GAP_CFG)
     write("comma.cfg", b"GAP\r\n.\r\nTest BBS\r\nThe Sysop\r\n19,200\r\n")
     write("type.cfg", b"Maximus\r\n.\r\n")
     write("DOOR.SYS", DOOR_SYS)
@@ -67,20 +53,10 @@ def startup_errors():
 
 
 def caller_without_ansi():
-    write("door.cfg", b"GAP\r\n.\r\nTest BBS\r\nThe Sysop\r\n0\r\n")
+    write("door.cfg", GAP_CFG)
     write("DOOR.SYS", DOOR_SYS)
-    env = dict(os.environ, ROPEQUEST_COM1="stdio")
-    proc = subprocess.Popen([door, "door.cfg"], cwd=work, env=env, stdin=subprocess.PIPE,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    received = b""
-    deadline = time.time() + 20
-    while b"PAUSE" not in received and time.time() < deadline:
-        ready, _, _ = select.select([proc.stdout], [], [], 0.5)
-        if ready:
-            chunk = os.read(proc.stdout.fileno(), 4096)
-            if not chunk:
-                break
-            received += chunk
+    proc = start_door(work, "stdio", stdin=subprocess.PIPE)
+    received = read_until(proc.stdout.fileno(), b"PAUSE")
     check(b"[\xfe] PAUSE [\xfe]" in received, "no pause prompt; the caller got %r" % received)
 
     # Waiting for a key costs next to nothing.
@@ -93,14 +69,7 @@ def caller_without_ansi():
     # would be the caller hanging up).
     proc.stdin.write(b"x")
     proc.stdin.flush()
-    deadline = time.time() + 30
-    while time.time() < deadline:
-        ready, _, _ = select.select([proc.stdout], [], [], 0.5)
-        if ready:
-            chunk = os.read(proc.stdout.fileno(), 4096)
-            if not chunk:
-                break
-            received += chunk
+    received = read_until(proc.stdout.fileno(), seconds=30, received=received)
     proc.stdin.close()
     proc.wait(timeout=30)
     check(proc.returncode == 0, "exit code %d" % proc.returncode)
@@ -118,6 +87,4 @@ try:
 finally:
     shutil.rmtree(work, ignore_errors=True)
 
-for failure in failures:
-    print("FAIL:", failure)
-sys.exit(1 if failures else 0)
+report()

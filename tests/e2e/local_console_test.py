@@ -11,38 +11,25 @@ Usage: local_console_test.py <build dir> <source dir>
 import os
 import re
 import shutil
-import subprocess
-import sys
 import tempfile
 import threading
 import time
 
-build_dir = os.path.abspath(sys.argv[1])
-door = os.path.join(build_dir, "ropequest")
+from e2e_support import GAP_CFG, Tmux, check, cpu_seconds, door_path, door_sys, report, wait_until, write
+
+door = door_path()
 work = tempfile.mkdtemp(prefix="rq-console.")
-socket_name = "rq-console-%d" % os.getpid()
-failures = []
+tmux = Tmux("rq-console", "rq")
+keys, typed = tmux.keys, tmux.typed
 ROWS, COLUMNS = 30, 100
 
 # A caller at 2400 bits per second whose terminal has no ANSI: the door shows
 # its notice and waits at the pause prompt, whatever the rest of the game does.
-DOOR_SYS = (b"COM1:\r\n2400\r\n8\r\n1\r\nN\r\nY\r\nY\r\nY\r\nC:\\BBS\r\nJoe Caller\r\nSpringfield\r\n"
-            b"555-1234\r\n555-9999\r\nSECRET\r\n50\r\n12\r\n01/01/94\r\n2700\r\n45\r\nNG\r\n")
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-    return condition
-
-
-def tmux(*args):
-    return subprocess.run(["tmux", "-L", socket_name, "-f", "/dev/null", *args],
-                          capture_output=True, text=True, check=True).stdout
+DOOR_SYS = door_sys(2400, b"NG")
 
 
 def screen(escapes=False):
-    return tmux("capture-pane", "-p", *(["-e"] if escapes else []), "-t", "rq").split("\n")
+    return tmux.screen(escapes).split("\n")
 
 
 def row(n, escapes=False):
@@ -51,30 +38,11 @@ def row(n, escapes=False):
 
 
 def wait_for(predicate, seconds=10):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if predicate():
-            return True
-        time.sleep(0.1)
-    return predicate()
+    return wait_until(predicate, seconds)
 
 
 def shown(text):
     return any(text in r for r in screen())
-
-
-def keys(*names):
-    tmux("send-keys", "-t", "rq", *names)
-
-
-def typed(text):
-    tmux("send-keys", "-t", "rq", "-l", text)
-
-
-def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 def door_pid():
@@ -115,8 +83,7 @@ def check_given_back(what, last_picture_text):
 
 
 def local_logon():
-    with open(os.path.join(work, "door.cfg"), "wb") as f:
-        f.write(b"GAP\r\n.\r\nTest BBS\r\nThe Sysop\r\n0\r\n")
+    write(work, "door.cfg", GAP_CFG)
     run_in_pane("%s door.cfg /L" % door)
     check(wait_for(lambda: shown("\u25a0 Please enter your name:")),
           "no local logon prompt:\n" + "\n".join(screen()))
@@ -165,8 +132,7 @@ class CallerLine:
 
 
 def remote_caller(ending):
-    with open(os.path.join(work, "DOOR.SYS"), "wb") as f:
-        f.write(DOOR_SYS)
+    write(work, "DOOR.SYS", DOOR_SYS)
     line = CallerLine()
     run_in_pane("COMSPEC=/bin/sh ROPEQUEST_COM1=%s %s door.cfg" % (line.path, door))
     if not check(wait_for(lambda: "(2400)" in row(25) and "PAUSE" in "".join(screen())),
@@ -218,9 +184,7 @@ try:
     remote_caller("F9")
     remote_caller("SIGTERM")
 finally:
-    subprocess.run(["tmux", "-L", socket_name, "kill-server"], capture_output=True)
+    tmux.kill_server()
     shutil.rmtree(work, ignore_errors=True)
 
-for failure in failures:
-    print("FAIL:", failure)
-sys.exit(1 if failures else 0)
+report()

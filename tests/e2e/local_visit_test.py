@@ -12,66 +12,20 @@ the bulletin are checked byte by byte.
 import os
 import shutil
 import struct
-import subprocess
-import sys
 import tempfile
 import time
 
-build_dir = os.path.abspath(sys.argv[1])
-door = os.path.join(build_dir, "ropequest")
-socket = "rq-e2e-%d" % os.getpid()
+from e2e_support import FAILURES, Tmux, check, door_path, prepare, real48, report, text_field
+
+door = door_path()
 work = tempfile.mkdtemp(prefix="rq-e2e.")
-failures = []
-
-
-def tmux(*args, check=True):
-    return subprocess.run(["tmux", "-L", socket, "-f", "/dev/null", *args],
-                          check=check, capture_output=True, text=True).stdout
-
-
-def screen():
-    return tmux("capture-pane", "-p", "-t", "door")
-
-
-def wait_for(text, timeout=20.0):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        shown = screen()
-        if text in shown:
-            return shown
-        time.sleep(0.1)
-    raise AssertionError("timed out waiting for %r; the screen shows:\n%s" % (text, screen()))
-
-
-def keys(*k):
-    tmux("send-keys", "-t", "door", *k)
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-
-
-def real48(value):
-    """A whole number as the 6-byte real of the data files (positive values)."""
-    if value == 0:
-        return bytes(6)
-    exponent = value.bit_length() - 1
-    fraction = (value - (1 << exponent)) << (39 - exponent)
-    return bytes([exponent + 129]) + fraction.to_bytes(5, "little")
-
-
-def text_field(data, offset, size):
-    length = min(data[offset], size - 1)
-    return data[offset + 1:offset + 1 + length].decode("cp437")
+tmux = Tmux("rq-e2e", "door")
+screen, wait_for, keys = tmux.screen, tmux.wait_for, tmux.keys
 
 
 def main():
     # The configuration of a local logon and a word file holding "CAT" only.
-    with open(os.path.join(work, "door.cfg"), "wb") as f:
-        f.write(b"GAP\r\n.\r\nTest BBS\r\nThe Sysop\r\n0\r\n")
-    with open(os.path.join(work, "RpQuest.Wrd"), "wb") as f:
-        f.write(struct.pack("<i", 0) + bytes([3]) + b"CAT" + bytes(13))
+    prepare(work, words=True)
 
     command = "cd %s && %s door.cfg /L; echo $? > exit.code; sleep 60" % (work, door)
     tmux("new-session", "-d", "-s", "door", "-x", "80", "-y", "25", "env TERM=xterm-256color LANG=C.UTF-8 sh -c '%s'" % command)
@@ -113,7 +67,7 @@ def main():
         shown = screen()
         check("Compiled" in shown, "the exit screen stays visible:\n" + shown)
     finally:
-        tmux("kill-server", check=False)
+        tmux.kill_server()
 
     today = time.strftime("%m/%d/%y")
     player = open(os.path.join(work, "data", "RpQuest.Dat"), "rb").read()
@@ -148,12 +102,10 @@ def main():
           "place 1 of the bulletin: %r" % place1)
     check("No-One" in lines[14].decode("cp437"), "place 2 of the bulletin is empty")
 
-    if failures:
-        for f in failures:
-            print("FAIL:", f)
-        sys.exit(1)
-    shutil.rmtree(work)
-    print("ok")
+    if not FAILURES:
+        shutil.rmtree(work)
+        print("ok")
+    report()
 
 
 if __name__ == "__main__":

@@ -11,54 +11,24 @@ known. The caller's side reads the raw bytes the door sends and answers with
 keys, as a terminal program would.
 """
 import os
-import re
 import select
 import shutil
-import signal
 import struct
 import subprocess
-import sys
 import tempfile
 import time
 
-build_dir = os.path.abspath(sys.argv[1])
-door = os.path.join(build_dir, "ropequest")
-failures = []
+from e2e_support import (ANSI_CODE, FAILURES, check, door_sys, ended, prepare, real48, report, start_door,
+                         text_field)
 
 # COM1 at 38400, an ANSI terminal ("GR" on line 20), 45 minutes left.
-DOOR_SYS = (b"COM1:\r\n38400\r\n8\r\n1\r\nN\r\nY\r\nY\r\nY\r\nC:\\BBS\r\nJoe Caller\r\nSpringfield\r\n"
-            b"555-1234\r\n555-9999\r\nSECRET\r\n50\r\n12\r\n01/01/94\r\n2700\r\n45\r\nGR\r\n")
+DOOR_SYS = door_sys(38400, b"GR")
 NOTICE_END = b"Come back soon!"
-ANSI_CODE = re.compile(rb"\x1b\[[0-9;]*[A-Za-z]")
 
 
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-
-
-def real48(value):
-    """A whole number as the 6-byte real of the data files (positive values)."""
-    if value == 0:
-        return bytes(6)
-    exponent = value.bit_length() - 1
-    fraction = (value - (1 << exponent)) << (39 - exponent)
-    return bytes([exponent + 129]) + fraction.to_bytes(5, "little")
-
-
-def text_field(data, offset, size):
-    length = min(data[offset], size - 1)
-    return data[offset + 1:offset + 1 + length].decode("cp437")
-
-
-def prepare():
+def prepared():
     work = tempfile.mkdtemp(prefix="rq-remote.")
-    with open(os.path.join(work, "door.cfg"), "wb") as f:
-        f.write(b"GAP\r\n.\r\nTest BBS\r\nThe Sysop\r\n0\r\n")
-    with open(os.path.join(work, "DOOR.SYS"), "wb") as f:
-        f.write(DOOR_SYS)
-    with open(os.path.join(work, "RpQuest.Wrd"), "wb") as f:
-        f.write(struct.pack("<i", 0) + bytes([3]) + b"CAT" + bytes(13))
+    prepare(work, DOOR_SYS, words=True)
     return work
 
 
@@ -94,7 +64,7 @@ class Caller:
                 return True
             if not self.pump(0.2):
                 break
-        failures.append("%s: no %r; the caller saw at the end: %r" % (self.name, marker, self.text()[-300:]))
+        FAILURES.append("%s: no %r; the caller saw at the end: %r" % (self.name, marker, self.text()[-300:]))
         raise RuntimeError(self.name)
 
     def send(self, keys):
@@ -138,21 +108,15 @@ def run(name, work, proc, caller, body):
     except RuntimeError:
         pass
     finally:
-        try:
-            proc.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
-            failures.append("%s: the door did not end" % name)
+        if not ended(proc, 30):
+            FAILURES.append("%s: the door did not end" % name)
     check(proc.returncode == 0, "%s: exit code %s" % (name, proc.returncode))
 
 
 def pty_caller():
-    work = prepare()
+    work = prepared()
     master, slave = os.openpty()
-    env = dict(os.environ, ROPEQUEST_COM1=os.ttyname(slave))
-    proc = subprocess.Popen([door, "door.cfg"], cwd=work, env=env, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    proc = start_door(work, os.ttyname(slave))
     caller = Caller(master, master, "pty")
     caller.wait_for(b"PAUSE")
     os.close(slave)  # the door has the device open now
@@ -165,10 +129,8 @@ def pty_caller():
 
 
 def stdio_caller():
-    work = prepare()
-    env = dict(os.environ, ROPEQUEST_COM1="stdio")
-    proc = subprocess.Popen([door, "door.cfg"], cwd=work, env=env, stdin=subprocess.PIPE,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    work = prepared()
+    proc = start_door(work, "stdio", stdin=subprocess.PIPE)
     caller = Caller(proc.stdout.fileno(), proc.stdin.fileno(), "stdio")
     run("stdio", work, proc, caller, play_to_the_end)
     check_player(work, "stdio", 300, 1)
@@ -178,11 +140,9 @@ def stdio_caller():
 
 
 def caller_hangs_up_mid_word():
-    work = prepare()
+    work = prepared()
     master, slave = os.openpty()
-    env = dict(os.environ, ROPEQUEST_COM1=os.ttyname(slave))
-    proc = subprocess.Popen([door, "door.cfg"], cwd=work, env=env, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    proc = start_door(work, os.ttyname(slave))
     caller = Caller(master, master, "hang-up")
 
     def half_a_word(c):
@@ -216,6 +176,4 @@ pty_caller()
 stdio_caller()
 caller_hangs_up_mid_word()
 
-for failure in failures:
-    print("FAIL:", failure)
-sys.exit(1 if failures else 0)
+report()

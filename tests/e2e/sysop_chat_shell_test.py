@@ -11,56 +11,24 @@ directory (the word played afterwards is stored there).
 Usage: sysop_chat_shell_test.py <build dir> <source dir>
 """
 import os
-import re
 import select
 import shutil
-import struct
-import subprocess
-import sys
 import tempfile
 import time
 
-build_dir = os.path.abspath(sys.argv[1])
-door = os.path.join(build_dir, "ropequest")
+from e2e_support import ANSI_CODE, Tmux, check, door_path, door_sys, prepare, report, wait_until
+
+door = door_path()
 work = tempfile.mkdtemp(prefix="rq-sysop.")
-socket_name = "rq-sysop-%d" % os.getpid()
-failures = []
+tmux = Tmux("rq-sysop", "rq")
+keys, typed = tmux.keys, tmux.typed
+screen = tmux.screen
 
-DOOR_SYS = (b"COM1:\r\n38400\r\n8\r\n1\r\nN\r\nY\r\nY\r\nY\r\nC:\\BBS\r\nJoe Caller\r\nSpringfield\r\n"
-            b"555-1234\r\n555-9999\r\nSECRET\r\n50\r\n12\r\n01/01/94\r\n2700\r\n45\r\nGR\r\n")
-ANSI_CODE = re.compile(rb"\x1b\[[0-9;]*[A-Za-z]")
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-    return condition
-
-
-def tmux(*args):
-    return subprocess.run(["tmux", "-L", socket_name, "-f", "/dev/null", *args],
-                          capture_output=True, text=True, check=True).stdout
-
-
-def screen():
-    return tmux("capture-pane", "-p", "-t", "rq")
-
-
-def keys(*names):
-    tmux("send-keys", "-t", "rq", *names)
-
-
-def typed(text):
-    tmux("send-keys", "-t", "rq", "-l", text)
+DOOR_SYS = door_sys(38400, b"GR")
 
 
 def wait_for(predicate, seconds=15):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if predicate():
-            return True
-        time.sleep(0.1)
-    return predicate()
+    return wait_until(predicate, seconds)
 
 
 class Caller:
@@ -99,12 +67,7 @@ class Caller:
 
 
 def main():
-    with open(os.path.join(work, "door.cfg"), "wb") as f:
-        f.write(b"GAP\r\n.\r\nTest BBS\r\nThe Sysop\r\n0\r\n")
-    with open(os.path.join(work, "DOOR.SYS"), "wb") as f:
-        f.write(DOOR_SYS)
-    with open(os.path.join(work, "RpQuest.Wrd"), "wb") as f:
-        f.write(struct.pack("<i", 0) + bytes([3]) + b"CAT" + bytes(13))
+    prepare(work, DOOR_SYS, words=True)
     master, slave = os.openpty()
     caller = Caller(master)
     elsewhere = tempfile.mkdtemp(prefix="rq-elsewhere.")
@@ -162,7 +125,7 @@ def main():
         check(os.path.exists(os.path.join(work, "data", "RpQuest.Dat")), "no player file in the door's directory")
         check(not os.path.exists(os.path.join(elsewhere, "data")), "the door wrote its data where the shell left off")
     finally:
-        subprocess.run(["tmux", "-L", socket_name, "kill-server"], capture_output=True)
+        tmux.kill_server()
         os.close(master)
         shutil.rmtree(elsewhere, ignore_errors=True)
 
@@ -172,6 +135,4 @@ try:
 finally:
     shutil.rmtree(work, ignore_errors=True)
 
-for failure in failures:
-    print("FAIL:", failure)
-sys.exit(1 if failures else 0)
+report()
