@@ -63,6 +63,15 @@ void DoorTest::TearDown() {
   std::filesystem::remove_all(dir_);
 }
 
+void StartRemoteDoor() {
+  platform::ConsoleStartScreen();
+  platform::Window(1, 1, 80, 23);
+  kit::DoorStartTime = {12, 0, 0};
+  kit::DoorInfo.BaudRate = 2400;
+  kit::ComOpen(1);
+  ASSERT_TRUE(kit::SerialPort.PortOpen);
+}
+
 std::string ScreenRow(int y) {
   std::string row;
   for (int x = 1; x <= platform::kScreenColumns; ++x) row.push_back(static_cast<char>(platform::CellChar(x, y)));

@@ -25,6 +25,11 @@ class DoorTest : public ::testing::Test {
   std::string oldDir_;
 };
 
+// A remote caller at 2400 bits per second on an open COM1 and the door's
+// screen ready (window rows 1-23, clock started at the fake clock's 12:00:00),
+// as DoorInit leaves them.
+void StartRemoteDoor();
+
 // The local screen's row y (1-based) as text, CP437 bytes.
 std::string ScreenRow(int y);
 

@@ -42,12 +42,7 @@ class ScreenTest : public DoorTest {
  protected:
   void SetUp() override {
     DoorTest::SetUp();
-    platform::ConsoleStartScreen();
-    platform::Window(1, 1, 80, 23);
-    kit::DoorStartTime = {12, 0, 0};
-    kit::DoorInfo.BaudRate = 2400;
-    kit::ComOpen(1);
-    ASSERT_TRUE(kit::SerialPort.PortOpen);
+    rqtest::StartRemoteDoor();
   }
 
   static std::string& Sent() { return platform::fake::Fake.LineOutput; }

@@ -63,11 +63,7 @@ class FileRoutinesTest : public rqtest::DoorTest {
  protected:
   void SetUp() override {
     DoorTest::SetUp();
-    platform::ConsoleStartScreen();
-    platform::Window(1, 1, 80, 23);
-    kit::DoorInfo.BaudRate = 2400;
-    kit::ComOpen(1);
-    ASSERT_TRUE(kit::SerialPort.PortOpen);
+    rqtest::StartRemoteDoor();
     fs::create_directory("wwiv");
   }
   // Runs the copy and returns its exit code, -1 when it returned normally;
@@ -228,11 +224,8 @@ TEST_F(FileRoutinesTest, AMissingSourceOrDirectoryEndsWithExitCode1) {
   };
   for (const auto& c : kCases) {
     rqtest::ResetAllRecords();
-    platform::ConsoleStartScreen();
-    platform::Window(1, 1, 80, 23);
-    kit::DoorInfo.BaudRate = 2400;
+    rqtest::StartRemoteDoor();
     kit::DoorInfo.AnsiEnabled = c.ansi;
-    kit::ComOpen(1);
     EXPECT_EQ(Copy(c.source, c.dir), 1) << c.message;
     const size_t at = Fake.LineOutput.find(c.message);
     ASSERT_NE(at, std::string::npos) << c.message;

@@ -16,11 +16,7 @@ class LineInputTest : public rqtest::DoorTest {
  protected:
   void SetUp() override {
     DoorTest::SetUp();
-    platform::ConsoleStartScreen();
-    platform::Window(1, 1, 80, 23);
-    kit::DoorInfo.BaudRate = 2400;
-    kit::ComOpen(1);
-    ASSERT_TRUE(kit::SerialPort.PortOpen);
+    rqtest::StartRemoteDoor();
   }
   // What the caller saw before the closing line break of ReadLine.
   static std::string Echo() { return Fake.LineOutput.substr(0, Fake.LineOutput.find_first_of("\x1b\r")); }

@@ -24,11 +24,7 @@ class OutputTest : public rqtest::DoorTest {
  protected:
   void SetUp() override {
     DoorTest::SetUp();
-    platform::ConsoleStartScreen();
-    platform::Window(1, 1, 80, 23);
-    kit::DoorStartTime = {12, 0, 0};
-    kit::DoorInfo.BaudRate = 2400;
-    kit::ComOpen(1);
+    rqtest::StartRemoteDoor();
   }
 };
 
