@@ -46,7 +46,7 @@ void AppendCaller(int32_t scanned, const std::string& key, bool& found) {
   int rc = f.Open(kPlayerFileName, platform::FileMode::ReadWrite);
   if (rc == platform::kDosFileNotFound) {
     rc = f.CreateNew(kPlayerFileName);
-    if (rc == platform::kDosAccessDenied) rc = f.Open(kPlayerFileName, platform::FileMode::ReadWrite);
+    if (rc == platform::kDosFileExists) rc = f.Open(kPlayerFileName, platform::FileMode::ReadWrite);
   }
   CheckFileError(rc);
   int64_t size = 0;

@@ -57,7 +57,7 @@ void WriteWholeRecord(const char* name, const std::array<uint8_t, N>& bytes, OnE
   int rc = f.Open(name, platform::FileMode::ReadWrite);
   if (rc == platform::kDosFileNotFound) {
     rc = platform::CreateNewWithContent(name, bytes.data(), N);
-    if (rc != platform::kDosAccessDenied) {
+    if (rc != platform::kDosFileExists) {
       Ok(rc, onError);
       return;
     }

@@ -145,7 +145,7 @@ int File::CreateNew(std::string_view dosPath) {
   Close();
   const std::string host = HostPath(dosPath);
   fd_ = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd_ < 0) return errno == ENOENT ? kDosPathNotFound : Fail();
+  if (fd_ < 0) return errno == ENOENT ? kDosPathNotFound : errno == EEXIST ? kDosFileExists : Fail();
   return kDosOk;
 }
 
@@ -249,7 +249,7 @@ int CreateNewWithContent(std::string_view dosPath, const uint8_t* data, size_t n
     else done += static_cast<size_t>(w);
   }
   if (::close(fd) != 0 && rc == kDosOk) rc = Fail();
-  if (rc == kDosOk && ::link(temp.c_str(), host.c_str()) != 0) rc = Fail();
+  if (rc == kDosOk && ::link(temp.c_str(), host.c_str()) != 0) rc = errno == EEXIST ? kDosFileExists : Fail();
   ::unlink(temp.c_str());
   return rc;
 }

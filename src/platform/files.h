@@ -19,6 +19,7 @@ enum DosError : int {
   kDosPathNotFound = 3,
   kDosTooManyOpenFiles = 4,
   kDosAccessDenied = 5,
+  kDosFileExists = 80,      // a create-new found the name taken
   kDosDiskReadError = 100,  // reading past the end of a file
   kDosDiskWriteError = 101, // disk full
   kDosFileNotOpen = 103,
@@ -44,7 +45,7 @@ class File {
 
   int Open(std::string_view dosPath, FileMode mode);  // existing file
   int Create(std::string_view dosPath);               // create or empty, read/write
-  int CreateNew(std::string_view dosPath);            // only when absent (else kDosAccessDenied)
+  int CreateNew(std::string_view dosPath);            // only when absent (else kDosFileExists)
   int Seek(int64_t position);
   int Size(int64_t& size);
   // Reads up to n bytes; got < n only at the end of the file.

@@ -16,8 +16,9 @@ namespace {
 
 constexpr char kFlagLine[] = "BUSY BUSY BUSY\r\n";
 constexpr uint32_t kTakeOverWaitMs = 5000;
-// A create that fails with the flag gone by the time we look again raced a
-// node removing it; a few tries tell that from a real failure.
+// A create that finds the flag taken, with the flag gone by the time we look
+// again, raced a node removing it: try again a few times before counting the
+// flag as held.
 constexpr int kRaiseAttempts = 3;
 
 void WriteFlagLine(platform::File& flag) {
@@ -28,18 +29,18 @@ void WriteFlagLine(platform::File& flag) {
 // Test and raise in one step: creates the flag only when it is absent.
 // False when another node holds it.
 bool TryRaiseBusyFlag() {
-  int rc = platform::kDosOk;
   for (int attempt = 0; attempt < kRaiseAttempts; ++attempt) {
     platform::File flag;
-    rc = flag.CreateNew(kBusyFlagName);
+    const int rc = flag.CreateNew(kBusyFlagName);
     if (rc == platform::kDosOk) {
       WriteFlagLine(flag);
       return true;
     }
-    if (rc != platform::kDosAccessDenied) break;
+    if (rc != platform::kDosFileExists) platform::RunError(rc);
     if (BusyFlagExists()) return false;
   }
-  platform::RunError(rc);
+  // Other nodes keep raising and lowering it: it is held.
+  return false;
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST_F(SharedFilesTest, CreateNewWithContentNeverReplacesAFile) {
   EXPECT_EQ(platform::CreateNewWithContent("data\\new.dat", content, 4), 0);
   EXPECT_EQ(rqtest::ReadFileBytes("data/new.dat"), (rqtest::Bytes{1, 2, 3, 4}));
   const uint8_t other[1] = {9};
-  EXPECT_EQ(platform::CreateNewWithContent("DATA\\NEW.DAT", other, 1), platform::kDosAccessDenied);
+  EXPECT_EQ(platform::CreateNewWithContent("DATA\\NEW.DAT", other, 1), platform::kDosFileExists);
   EXPECT_EQ(rqtest::ReadFileBytes("data/new.dat"), (rqtest::Bytes{1, 2, 3, 4}));
   EXPECT_EQ(platform::CreateNewWithContent("nodir\\x.dat", content, 4), platform::kDosPathNotFound);
   // Nothing is left beside the file.
