@@ -2,29 +2,37 @@
 // list of words, one per line.
 //
 //   mkwords [--min-length N] [--max-length N] [--skip-capitalised] LIST [WORDFILE]
+//   mkwords --help | --version
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "game/word_builder.h"
 #include "game/word_list.h"
+#include "info_options.h"
 #include "platform/files.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "Usage: mkwords [--min-length N] [--max-length N] [--skip-capitalised] LIST [WORDFILE]\n"
+    "       mkwords --help | --version\n"
+    "\n"
+    "Makes the door's word file (default RpQuest.Wrd) from LIST, one word per line:\n"
+    "words are made upper case; only words of the letters A-Z and of 1 to 16\n"
+    "letters are kept, each once. --skip-capitalised leaves out entries with a\n"
+    "capital letter (names, abbreviations). The door draws from at most 32,768\n"
+    "words. See mkwords(1).\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: mkwords [--min-length N] [--max-length N] [--skip-capitalised] LIST [WORDFILE]\n"
-               "Makes the door's word file (default RpQuest.Wrd) from LIST, one word per line:\n"
-               "words are made upper case; only words of the letters A-Z and of 1 to 16\n"
-               "letters are kept, each once. --skip-capitalised leaves out entries with a\n"
-               "capital letter (names, abbreviations).\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (apps::AnswerInfoOption(argc, argv, "mkwords", kUsage)) return 0;
   game::WordFilterOptions options;
   std::string list, output = game::kWordFileName;
   int positional = 0;

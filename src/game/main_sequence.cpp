@@ -21,6 +21,7 @@
 #include "platform/process.h"
 #include "screens/bulletin.h"
 #include "screens/panels.h"
+#include "screens/version.h"
 #include "support/busy_flag.h"
 #include "support/format.h"
 #include "support/output.h"
@@ -30,7 +31,6 @@ namespace game {
 namespace {
 
 constexpr const char* kTitle = "RopeQuest";
-constexpr const char* kVersion = "v1.1";
 constexpr const char* kCompileDate = "10/04/94";
 constexpr const char* kMakersNotice = "- hangman for your BBS, free to run on every node";
 constexpr int16_t kMinutesPerDay = 30;
@@ -122,7 +122,7 @@ void ShowExitScreen() {
   kit::ColCyan();
   support::Print(std::string(kTitle) + " ");
   kit::ColLightCyan();
-  support::Print(std::string(kVersion) + " ");
+  support::Print(std::string(screens::kVersionText) + " ");
   kit::ColCyan();
   support::PrintLn(kMakersNotice);
   kit::ColCyan();
@@ -137,7 +137,7 @@ void ShowExitScreen() {
 }
 
 void RunGame() {
-  kit::DoorInfo.DoorTitle = std::string(kTitle) + "  " + kVersion;
+  kit::DoorInfo.DoorTitle = std::string(kTitle) + "  " + std::string(screens::kVersionText);
   InstallSupportFiles();
   VisitState.rebuildingTopTen = false;
   support::ClearBusyFlag();  // left behind by a run that ended abnormally

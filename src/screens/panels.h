@@ -7,14 +7,13 @@
 
 #include <string_view>
 
+#include "screens/version.h"
+
 namespace screens {
 
 // Where the "»" prompt of each menu leaves the cursor.
 constexpr int kMenuChoiceColumn = 36;
 constexpr int kMainMenuChoiceRow = 15, kSysopMenuChoiceRow = 13, kLimitMenuChoiceRow = 12;
-
-// The program's version, shown on the title.
-constexpr std::string_view kVersionText = "v1.1";
 
 void ShowTitle();
 // The main menu; the sysop variant offers the sysop menu (key S), the other
