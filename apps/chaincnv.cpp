@@ -1,6 +1,4 @@
 // chaincnv: turns WWIV's CHAIN.TXT in the current directory into DOOR.SYS.
-#include <csignal>
-
 #include "chaincnv/converter.h"
 #include "info_options.h"
 #include "platform/process.h"
@@ -28,6 +26,6 @@ int main(int argc, char** argv) {
   platform::SetArguments(argc, argv);
   // Ctrl-C (Ctrl-Break on a DOS console) does not stop the converter, so a
   // Door.Sys is never left half-written or missing for the door to read.
-  std::signal(SIGINT, SIG_IGN);
+  platform::IgnoreInterruptKey();
   return platform::RunProgram(chaincnv::RunConverter);
 }

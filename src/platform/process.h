@@ -44,6 +44,10 @@ std::string GetEnv(const char* name);
 // (and gets the sysop's screen or keys).
 void InstallSignalHandlers();
 
+// Ctrl-C from the console no longer stops the program (SIGINT ignored), as
+// Ctrl-Break is switched off for a DOS program that must not stop halfway.
+void IgnoreInterruptKey();
+
 // Command-line arguments after the program name, as DOS ParamStr(1..n).
 void SetArguments(int argc, char** argv);
 int ParamCount();

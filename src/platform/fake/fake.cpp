@@ -168,6 +168,7 @@ void RunShell() {
   if (Fake.ShellAction) Fake.ShellAction();
 }
 void InstallSignalHandlers() {}
+void IgnoreInterruptKey() {}
 
 std::string GetEnv(const char* name) {
   for (const auto& [key, value] : Fake.Env)

@@ -129,6 +129,8 @@ void InstallSignalHandlers() {
   posix::InstallCrashHandlers();
 }
 
+void IgnoreInterruptKey() { Handle(SIGINT, SIG_IGN, 0); }
+
 void RunShell() {
   // The shell is for the sysop at the local terminal. Without one (standard
   // input is the caller's line, a pipe or nothing) it would go to whoever is
