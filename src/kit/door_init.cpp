@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/caller_charset.h"
 #include "kit/door_info.h"
 #include "kit/door_input.h"
 #include "kit/drop_files.h"
@@ -160,6 +161,8 @@ void DoorInit() {
 
   ReadIrqArgument();
 
+  std::string charset;
+  if (!ReadCallerCharset(charset)) StartupError("ERROR: Unknown character set '" + charset + "' in ROPEQUEST_CHARSET!");
   ComOpen(DoorInfo.ComPort);
   ComStopIfLineMissing();
   ComSetParams(DoorInfo.LockedBaud != 0 ? DoorInfo.LockedBaud : DoorInfo.BaudRate, 8, 0, 1);
@@ -174,6 +177,8 @@ void DoorInit() {
   platform::ClrScr();
   platform::Window(1, 1, 80, 23);
   UpdateStatusLine(true);
+  // Before the first screen: the auto setting asks the caller's terminal.
+  DetectCallerCharset();
 }
 
 void DoorExitHandler() {

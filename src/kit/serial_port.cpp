@@ -1,6 +1,7 @@
 // kit/serial_port.cpp: the serial driver over the platform's caller's line.
 #include "kit/serial_port.h"
 
+#include "kit/caller_charset.h"
 #include "kit/door_info.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -75,7 +76,9 @@ void ComIsr() {
         // No overflow test: 1024 bytes more than were read bring the tail
         // round to the head and the ring reads as empty.
         SerialPort.XoffHeld = false;
-        SerialPort.RxBuffer[SerialPort.RxTail] = b;
+        uint8_t key = 0;
+        if (!DecodeFromCaller(b, key)) continue;  // a UTF-8 caller's unfinished or foreign character
+        SerialPort.RxBuffer[SerialPort.RxTail] = key;
         SerialPort.RxTail = static_cast<uint16_t>((SerialPort.RxTail + 1) % kRxRingSize);
       }
     }
@@ -188,10 +191,15 @@ void ComSendByte(uint8_t b) {
     ComIsr();
   }
   // Transmitter ready (the line's queue takes the byte), on what is left of
-  // the same budget.
-  while (!platform::SerialLineSend(b)) {
-    platform::Delay(kSendPollMs);
-    if (!budget.Spend()) return;
+  // the same budget. A UTF-8 caller gets the byte's glyph, which may take up
+  // to three bytes on the line; they share the one byte's budget.
+  uint8_t line[kMaxCallerBytes];
+  const size_t count = EncodeForCaller(b, line);
+  for (size_t i = 0; i < count; ++i) {
+    while (!platform::SerialLineSend(line[i])) {
+      platform::Delay(kSendPollMs);
+      if (!budget.Spend()) return;
+    }
   }
 }
 

@@ -62,9 +62,11 @@ uint8_t ComReadByte();
 // SIGTERM arrived: the door treats all of these as the caller gone.
 bool ComCarrier();
 // Sends one byte with CTS and XON/XOFF flow control; drops it when CTS or the
-// transmitter do not let it go within the send budget.
+// transmitter do not let it go within the send budget. The line carries it in
+// the caller's character set (see caller_charset.h).
 void ComSendByte(uint8_t b);
-// Moves what the line has received into the ring (the interrupt handler's work).
+// Moves what the line has received into the ring (the interrupt handler's
+// work), a UTF-8 caller's characters as their CP437 bytes.
 void ComIsr();
 
 // DoorInit's check after ComOpen: a remote caller (BaudRate not 0) whose line

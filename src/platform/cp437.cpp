@@ -81,4 +81,39 @@ bool UnicodeToCp437High(char32_t cp, uint8_t& b) {
   return false;
 }
 
+bool Utf8DecodeByte(Utf8DecoderState& state, uint8_t b, char32_t& cp) {
+  if (state.Needed > 0) {
+    if (b >= state.Lower && b <= state.Upper) {
+      state.CodePoint = (state.CodePoint << 6) | (b & 0x3Fu);
+      state.Lower = 0x80;
+      state.Upper = 0xBF;
+      if (--state.Needed > 0) return false;
+      cp = state.CodePoint;
+      return true;
+    }
+    state = {};  // the character is cut short; b starts afresh
+  }
+  if (b < 0x80) {
+    cp = b;
+    return true;
+  }
+  // The second byte's range rules out overlong forms (E0, F0), surrogates
+  // (ED) and values above U+10FFFF (F4); C0, C1 and F5-FF never lead.
+  if (b >= 0xC2 && b <= 0xDF) {
+    state.Needed = 1;
+    state.CodePoint = b & 0x1Fu;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    state.Needed = 2;
+    state.CodePoint = b & 0x0Fu;
+    if (b == 0xE0) state.Lower = 0xA0;
+    if (b == 0xED) state.Upper = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    state.Needed = 3;
+    state.CodePoint = b & 0x07u;
+    if (b == 0xF0) state.Lower = 0x90;
+    if (b == 0xF4) state.Upper = 0x8F;
+  }
+  return false;
+}
+
 }  // namespace platform

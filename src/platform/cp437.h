@@ -23,4 +23,19 @@ void AppendCp437AsUtf8(std::string& out, uint8_t b);
 // returned, so that typing or pasting them cannot produce control codes.
 bool UnicodeToCp437High(char32_t cp, uint8_t& b);
 
+// A UTF-8 byte stream decoded one byte at a time, so that a character split
+// between two reads simply continues. Only well-formed UTF-8 gives code
+// points: overlong forms, surrogates, values above U+10FFFF, stray
+// continuation bytes and lead bytes cut short are dropped.
+struct Utf8DecoderState {
+  char32_t CodePoint = 0;
+  uint8_t Needed = 0;   // continuation bytes still to come
+  uint8_t Lower = 0x80; // the range the next continuation byte must be in
+  uint8_t Upper = 0xBF;
+};
+// Feeds byte b; true when it completes a character, given in cp. A byte that
+// breaks off an unfinished character ends that character (dropped) and is
+// then taken on its own.
+bool Utf8DecodeByte(Utf8DecoderState& state, uint8_t b, char32_t& cp);
+
 }  // namespace platform

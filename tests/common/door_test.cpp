@@ -14,6 +14,7 @@
 #include "game/visit_state.h"
 #include "game/word_list.h"
 #include "kit/ansi_interpreter.h"
+#include "kit/caller_charset.h"
 #include "kit/door_info.h"
 #include "kit/door_init.h"
 #include "kit/door_input.h"
@@ -30,6 +31,7 @@ void ResetAllRecords() {
   platform::fake::ResetFake();
   kit::DoorInfo = {};
   kit::SerialPort = {};
+  kit::CallerCharset = {};
   game::VisitState = {};
   game::GameState = {};
   game::RandomState = {};

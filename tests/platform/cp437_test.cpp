@@ -57,6 +57,53 @@ TEST(Cp437Test, EveryByteHasItsOwnGlyphAndHighGlyphsMapBack) {
   EXPECT_FALSE(platform::UnicodeToCp437High(0x20AC, none));  // € has no CP437 byte
 }
 
+// Feeds bytes to a fresh decoder; the code points it completes.
+std::u32string Decode(const std::string& bytes) {
+  platform::Utf8DecoderState state;
+  std::u32string out;
+  for (const char c : bytes) {
+    char32_t cp = 0;
+    if (platform::Utf8DecodeByte(state, static_cast<uint8_t>(c), cp)) out.push_back(cp);
+  }
+  return out;
+}
+
+TEST(Utf8DecoderTest, WellFormedCharactersAtTheEdgesOfEachLength) {
+  const struct {
+    std::string bytes;
+    std::u32string codePoints;
+  } kCases[] = {
+      {"\x7f", U"\x7f"},
+      {"\xc2\x80", U"\x80"},
+      {"\xdf\xbf", U"\x7ff"},
+      {"\xe0\xa0\x80", U"\x800"},
+      {"\xed\x9f\xbf", U"\xd7ff"},
+      {"\xee\x80\x80", U"\xe000"},
+      {"\xef\xbf\xbf", U"\xffff"},
+      {"\xf0\x90\x80\x80", U"\x10000"},
+      {"\xf4\x8f\xbf\xbf", U"\x10ffff"},
+      {"\xe2\x96\x88\xc3\xa9" "A", U"\x2588\xe9" "A"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(Decode(c.bytes), c.codePoints);
+}
+
+TEST(Utf8DecoderTest, IllFormedSequencesGiveNothingAndTheBreakingByteCounts) {
+  const struct {
+    std::string bytes;
+    std::u32string codePoints;
+  } kCases[] = {
+      {"\xc1\xbf", U""},                  // overlong U+007F
+      {"\xe0\x9f\xbf", U""},              // overlong U+07FF
+      {"\xf0\x8f\xbf\xbf", U""},          // overlong U+FFFF
+      {"\xed\xa0\x80\xed\xbf\xbf", U""},  // surrogates
+      {"\xf4\x90\x80\x80", U""},          // above U+10FFFF
+      {"\xf8\x88\x80\x80\x80", U""},      // five-byte form
+      {"\xe2\x96Z", U"Z"},                // cut short by ASCII
+      {"\xf0\x9f\xc3\xa9", U"\xe9"},      // cut short by a new character
+  };
+  for (const auto& c : kCases) EXPECT_EQ(Decode(c.bytes), c.codePoints);
+}
+
 TEST(TextColoursTest, PcAttributesBecomeTerminalColours) {
   const struct {
     uint8_t attr;

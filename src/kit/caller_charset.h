@@ -1,0 +1,56 @@
+// kit/caller_charset.h: the character set of the caller's terminal.
+//
+// The door's texts are CP437 bytes, and an ANSI-BBS terminal shows them as
+// they are. A caller on a UTF-8 terminal (a modern telnet or ssh client behind
+// a host that does not convert) would see every block, frame and accented
+// letter as garbage. ROPEQUEST_CHARSET chooses what the caller's line speaks:
+//   cp437 (default)  the door's bytes, unchanged both ways
+//   utf8             each glyph goes out in its UTF-8 form; the caller's UTF-8
+//                    keys come in as their CP437 bytes
+//   auto             the caller's terminal is asked before the first screen
+// The serial driver converts at ComSendByte and ComIsr, one door byte at a
+// time, so flow control, the send budget and the receive ring see the
+// door's bytes as they always did. The sysop's local screen always gets
+// CP437.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/cp437.h"
+
+namespace kit {
+
+enum class Charset : uint8_t { Cp437, Utf8 };
+enum class CharsetSetting : uint8_t { Cp437, Utf8, Auto };
+
+// The longest form of one door byte on the line (a glyph in UTF-8).
+constexpr size_t kMaxCallerBytes = 3;
+
+struct CallerCharsetRecord {
+  CharsetSetting Setting = CharsetSetting::Cp437;
+  Charset Active = Charset::Cp437;     // what the line speaks now
+  platform::Utf8DecoderState Decoder;  // a character the caller has not finished
+};
+extern CallerCharsetRecord CallerCharset;
+
+// Reads ROPEQUEST_CHARSET: cp437, utf8 (or utf-8) or auto, in any letter
+// case; unset or empty means cp437. Returns false for any other value, which
+// it leaves in value for the start-up error.
+bool ReadCallerCharset(std::string& value);
+
+// The auto setting's question to a remote ANSI caller's terminal, asked once
+// before the first screen: is one UTF-8 glyph one column wide there? The
+// probe is written over and the answer taken out of the caller's input; no
+// answer in time (or none that makes sense) leaves the line at cp437.
+void DetectCallerCharset();
+
+// The bytes that carry door byte b to the caller; writes 1 to
+// kMaxCallerBytes bytes to out and returns how many.
+size_t EncodeForCaller(uint8_t b, uint8_t* out);
+// Takes one byte received from the caller; true when it completes a key,
+// given in key.
+bool DecodeFromCaller(uint8_t b, uint8_t& key);
+
+}  // namespace kit
