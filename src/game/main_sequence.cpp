@@ -2,8 +2,7 @@
 //
 // The order of the data steps matters: the monthly rollover must see the
 // hall of fame's month before anything else touches the data files, and the
-// daily bonus runs before the caller's record is loaded, because it reads
-// player records through the same current-record buffer.
+// daily bonus may pay the caller, whose record is loaded after it.
 #include "game/main_sequence.h"
 
 #include <string>
@@ -139,7 +138,6 @@ void ShowExitScreen() {
 void RunGame() {
   kit::DoorInfo.DoorTitle = std::string(kTitle) + "  " + std::string(screens::kVersionText);
   InstallSupportFiles();
-  VisitState.rebuildingTopTen = false;
   support::ClearBusyFlag();  // left behind by a run that ended abnormally
   VisitState.mayPlay = true;
   RequireAnsi();

@@ -1,9 +1,9 @@
 // game/player_file.cpp: the player file "data\RpQuest.Dat".
 #include "game/player_file.h"
 
+#include <algorithm>
 #include <string>
 
-#include "game/record_file.h"
 #include "kit/door_info.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -24,14 +24,16 @@ using support::CheckFileError;
 std::string CallerName() { return kit::DoorInfo.UserName.substr(0, kPlayerNameLength); }
 
 // Searches records from..to (1-based) for key (upper case); true when found,
-// with the record left in Player.
-bool FindName(int32_t from, int32_t to, const std::string& key) {
-  if (to > kMaxPlayers) to = kMaxPlayers;
-  for (int32_t n = from; n <= to; ++n) {
-    ReadPlayer(static_cast<int16_t>(n), Player);
-    if (support::UpperStr(Player.Name) == key) return true;
-  }
-  return false;
+// with the record in found.
+bool FindName(int32_t from, int32_t to, const std::string& key, PlayerRecord& found) {
+  bool matched = false;
+  ScanPlayers(from, to, [&](int32_t, const PlayerRecord& record) {
+    if (support::UpperStr(record.Name) != key) return true;
+    found = record;
+    matched = true;
+    return false;
+  });
+  return matched;
 }
 
 // Appends the caller's new record while the busy flag is held, so that no
@@ -53,7 +55,7 @@ void AppendCaller(int32_t scanned, const std::string& key, bool& found) {
   CheckFileError(f.Size(size));
   const auto count = static_cast<int32_t>(size / static_cast<int64_t>(kPlayerRecordSize));
   // Another node may have added this very caller since the scan.
-  if (count > scanned && FindName(scanned + 1, count, key)) {
+  if (count > scanned && FindName(scanned + 1, count, key, Player)) {
     found = true;
     CheckFileError(f.Close());
     return;
@@ -84,17 +86,25 @@ void AppendCaller(int32_t scanned, const std::string& key, bool& found) {
 
 }  // namespace
 
-void CountPlayers() { PlayerCount = CountRecords(kPlayerFileName, kPlayerRecordSize); }
+void CountPlayers() { PlayerCount = CountRecords(kPlayerFile); }
 
 void ReadPlayer(int16_t n, PlayerRecord& record) {
   PlayerBytes bytes{};
-  ReadRecord(kPlayerFileName, n, bytes.data(), bytes.size());
+  ReadRecord(kPlayerFile, n, bytes.data());
   record = DecodePlayer(bytes);
+}
+
+void ScanPlayers(int32_t from, int32_t to, const std::function<bool(int32_t n, const PlayerRecord& record)>& visit) {
+  PlayerBytes bytes{};
+  ScanRecords(kPlayerFile, from, to, [&](int32_t n, const uint8_t* record) {
+    std::copy(record, record + kPlayerRecordSize, bytes.begin());
+    return visit(n, DecodePlayer(bytes));
+  });
 }
 
 void WritePlayer(const PlayerRecord& record) {
   const PlayerBytes bytes = EncodePlayer(record);
-  WriteRecord(kPlayerFileName, record.Index, bytes.data(), bytes.size());
+  WriteRecord(kPlayerFile, record.Index, bytes.data());
 }
 
 void InitPlayerRecord(int16_t p) {
@@ -113,7 +123,7 @@ void FindOrCreatePlayer() {
   const std::string key = support::UpperStr(CallerName());
   CountPlayers();
   const int32_t scanned = PlayerCount;
-  if (FindName(1, scanned, key)) return;
+  if (FindName(1, scanned, key, Player)) return;
   if (scanned >= kMaxPlayers) platform::RunError(platform::kDosDiskWriteError);
   bool found = false;
   support::GuardedWrite(kPlayerFileName, support::WaitNotice::None, [&] { AppendCaller(scanned, key, found); });

@@ -6,14 +6,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
+#include "game/record_file.h"
 #include "game/records.h"
 
 namespace game {
 
 constexpr const char* kPlayerFileName = "data\\RpQuest.Dat";
 // Record numbers are 16-bit: at most 32,768 records are reachable.
-constexpr int32_t kMaxPlayers = 32768;
+constexpr int32_t kMaxPlayers = kMaxRecordNumber;
+// Errors once open stop the program; a writer that finds the flag waits
+// silently; a missing file is created only by FindOrCreatePlayer.
+constexpr RecordFile kPlayerFile{kPlayerFileName, kPlayerRecordSize, OnError::Stop, support::WaitNotice::None, false};
 
 // The current player record: the caller's after FindOrCreatePlayer.
 extern PlayerRecord Player;
@@ -34,5 +39,9 @@ void InitPlayerRecord(int16_t p);
 // record, appending a new one when no name matches. The count and the append
 // are done under one holding of the busy flag.
 void FindOrCreatePlayer();
+// Reads players from..to (1-based; cut at 32,768) in file order, handing
+// each to visit with its record number until visit returns false; a read
+// error stops the program. The current record is not touched.
+void ScanPlayers(int32_t from, int32_t to, const std::function<bool(int32_t n, const PlayerRecord& record)>& visit);
 
 }  // namespace game

@@ -1,37 +1,123 @@
-// game/record_file.cpp: files of fixed-size records without a header.
+// game/record_file.cpp: the game's files of fixed-size records.
 #include "game/record_file.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/files.h"
-#include "support/busy_flag.h"
-#include "support/file_routines.h"
+#include "platform/process.h"
 
 namespace game {
 
-int32_t CountRecords(const char* name, size_t recordSize) {
+namespace {
+
+// A scan reads this many bytes at a time (whole records): the 32,768
+// records of a full player file are a handful of reads.
+constexpr size_t kScanBlockBytes = 1 << 20;
+
+// True when rc is success; an error of a file whose errors are fatal stops
+// the program.
+bool Ok(int rc, OnError errors) {
+  if (rc == platform::kDosOk) return true;
+  if (errors == OnError::Stop) platform::RunError(rc);
+  return false;
+}
+
+int64_t Offset(const RecordFile& file, int64_t position) {
+  return position * static_cast<int64_t>(file.RecordSize);
+}
+
+// Opens the file for writing. A file that is missing at this moment (another
+// node's rebuild or rollover has just deleted it) and is created by writes is
+// created holding the record from its first moment, so that no node ever
+// finds it empty; then created is set and nothing is left to write.
+bool OpenForWrite(const RecordFile& file, platform::File& f, const uint8_t* bytes, bool& created) {
+  created = false;
+  int rc = f.Open(file.Name, platform::FileMode::ReadWrite);
+  if (rc == platform::kDosFileNotFound && file.CreatedByWrite) {
+    rc = platform::CreateNewWithContent(file.Name, bytes, file.RecordSize);
+    if (rc != platform::kDosFileExists) {
+      created = true;
+      return Ok(rc, file.Errors);
+    }
+    rc = f.Open(file.Name, platform::FileMode::ReadWrite);  // created by another node meanwhile
+  }
+  return Ok(rc, file.Errors);
+}
+
+}  // namespace
+
+int32_t CountRecords(const RecordFile& file) {
   platform::File f;
   int64_t size = 0;
-  if (f.Open(name, platform::FileMode::Read) != platform::kDosOk || f.Size(size) != platform::kDosOk) return 0;
+  if (f.Open(file.Name, platform::FileMode::Read) != platform::kDosOk || f.Size(size) != platform::kDosOk) return 0;
   f.Close();
-  return static_cast<int32_t>(size / static_cast<int64_t>(recordSize));
+  return static_cast<int32_t>(size / static_cast<int64_t>(file.RecordSize));
 }
 
-void ReadRecord(const char* name, int16_t n, uint8_t* bytes, size_t recordSize) {
+bool ReadRecord(const RecordFile& file, int16_t n, uint8_t* bytes) {
   const auto position = static_cast<int64_t>(static_cast<uint16_t>(static_cast<int32_t>(n) - 1));
   platform::File f;
-  support::CheckFileError(f.Open(name, platform::FileMode::Read));
-  support::CheckFileError(f.Seek(position * static_cast<int64_t>(recordSize)));
-  support::CheckFileError(f.ReadExact(bytes, recordSize));
-  support::CheckFileError(f.Close());
+  return Ok(f.Open(file.Name, platform::FileMode::Read), file.Errors) &&
+         Ok(f.Seek(Offset(file, position)), file.Errors) &&
+         Ok(f.ReadExact(bytes, file.RecordSize), file.Errors) && Ok(f.Close(), file.Errors);
 }
 
-void WriteRecord(const char* name, int64_t position, const uint8_t* bytes, size_t recordSize) {
-  support::GuardedWrite(name, support::WaitNotice::None, [&] {
-    platform::File f;
-    support::CheckFileError(f.Open(name, platform::FileMode::ReadWrite));
-    support::CheckFileError(f.Seek(position * static_cast<int64_t>(recordSize)));
-    support::CheckFileError(f.WriteAll(bytes, recordSize));
-    support::CheckFileError(f.Close());
-  });
+bool ScanRecords(const RecordFile& file, int32_t from, int32_t to, const RecordVisitor& visit) {
+  if (to > kMaxRecordNumber) to = kMaxRecordNumber;
+  if (from < 1) from = 1;
+  if (from > to) return true;
+  platform::File f;
+  if (!Ok(f.Open(file.Name, platform::FileMode::Read), file.Errors)) return false;
+  // Records 1..32,768 lie at positions 0..32,767: within the 16-bit record
+  // numbers no wrap changes the order.
+  if (!Ok(f.Seek(Offset(file, from - 1)), file.Errors)) return false;
+  const size_t perBlock = std::max<size_t>(1, kScanBlockBytes / file.RecordSize);
+  std::vector<uint8_t> block(perBlock * file.RecordSize);
+  int32_t n = from;
+  while (n <= to) {
+    const size_t want = std::min(perBlock, static_cast<size_t>(to - n + 1));
+    size_t got = 0;
+    if (!Ok(f.Read(block.data(), want * file.RecordSize, got), file.Errors)) return false;
+    const size_t whole = got / file.RecordSize;
+    for (size_t i = 0; i < whole; ++i, ++n) {
+      if (!visit(n, block.data() + i * file.RecordSize)) return Ok(f.Close(), file.Errors);
+    }
+    // The file ended before record n: reading it alone would fail the same way.
+    if (whole < want) return Ok(platform::kDosDiskReadError, file.Errors);
+  }
+  return Ok(f.Close(), file.Errors);
+}
+
+void HeldWriteRecord(const RecordFile& file, int64_t position, const uint8_t* bytes) {
+  platform::File f;
+  bool created = false;
+  if (!OpenForWrite(file, f, bytes, created) || created) return;
+  if (!Ok(f.Seek(Offset(file, position)), file.Errors)) return;
+  if (!Ok(f.WriteAll(bytes, file.RecordSize), file.Errors)) return;
+  Ok(f.Close(), file.Errors);
+}
+
+void HeldReplaceRecord(const RecordFile& file, const uint8_t* bytes) {
+  platform::File f;
+  bool created = false;
+  if (!OpenForWrite(file, f, bytes, created) || created) return;
+  if (!Ok(f.Seek(0), file.Errors)) return;
+  if (!Ok(f.WriteAll(bytes, file.RecordSize), file.Errors)) return;
+  if (!Ok(f.Truncate(static_cast<int64_t>(file.RecordSize)), file.Errors)) return;
+  Ok(f.Close(), file.Errors);
+}
+
+void WriteRecord(const RecordFile& file, int64_t position, const uint8_t* bytes, support::WaitNotice notice) {
+  support::GuardedWrite(file.Name, notice, [&] { HeldWriteRecord(file, position, bytes); });
+}
+
+LoadResult LoadRecord(const RecordFile& file, uint8_t* bytes) {
+  platform::File f;
+  if (f.Open(file.Name, platform::FileMode::Read) != platform::kDosOk) return LoadResult::Missing;
+  const bool read = Ok(f.Seek(0), file.Errors) && Ok(f.ReadExact(bytes, file.RecordSize), file.Errors) &&
+                    Ok(f.Close(), file.Errors);
+  return read ? LoadResult::Read : LoadResult::ReadFailed;
 }
 
 }  // namespace game

@@ -1,23 +1,75 @@
-// game/record_file.h: files of fixed-size records without a header: the
-// player file and the word file.
+// game/record_file.h: the game's data files, each a run of fixed-size
+// records without a header: the player file, the word file and the three
+// single-record score files.
 //
-// Records are read by a 16-bit, 1-based record number and written at their
-// own 0-based position under the busy flag (a silent 5-second wait when
-// another node holds it). Once a file has been opened, a failed seek, read or
-// write stops the program with a fatal file error.
+// What differs between the files is data (RecordFile): the name, the record
+// size, whether an I/O error once the file is open stops the program or is
+// ignored, what a writer does when it finds the busy flag raised, and whether
+// a write creates a file that has gone missing. The operations are the same
+// for every file: count, read one record by its 16-bit record number, scan
+// many records in large blocks, write one record under the busy flag, load
+// a single-record file or create it with its defaults.
+//
+// A read-modify-write that must not interleave with other nodes runs inside
+// one support::GuardedWrite and uses the Held* writes, which assume the flag
+// is already raised.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+
+#include "support/busy_flag.h"
 
 namespace game {
 
+// How a file's I/O errors are treated once it has been opened.
+enum class OnError { Ignore, Stop };
+
+struct RecordFile {
+  const char* Name;            // the DOS name as opened; also shown in the waiting line
+  size_t RecordSize;
+  OnError Errors;
+  support::WaitNotice Notice;  // what a write does when it finds the flag raised
+  bool CreatedByWrite;         // a write that finds the file missing creates it
+};
+
+// Record numbers are 16-bit and 1-based: at most 32,768 records are reachable.
+constexpr int32_t kMaxRecordNumber = 32768;
+
 // The number of whole records in the file; 0 when it cannot be opened.
-int32_t CountRecords(const char* name, size_t recordSize);
-// Reads record n into bytes. Record numbers are 16-bit: record 32,768 wraps
-// to -32,768 and is read from position 32,767. Reading past the end is 100.
-void ReadRecord(const char* name, int16_t n, uint8_t* bytes, size_t recordSize);
-// Writes bytes at 0-based record position, under the busy flag.
-void WriteRecord(const char* name, int64_t position, const uint8_t* bytes, size_t recordSize);
+int32_t CountRecords(const RecordFile& file);
+
+// Reads record n into bytes (RecordSize of them). Record numbers are 16-bit:
+// record 32,768 wraps to -32,768 and is read from position 32,767. Reading
+// past the end is error 100. False when an ignored error stopped the read.
+bool ReadRecord(const RecordFile& file, int16_t n, uint8_t* bytes);
+
+// Reads records from..to (1-based; to is cut at 32,768) in a few large reads
+// and hands each to visit with its record number, in file order, until visit
+// returns false. Gives the results of reading them one by one with
+// ReadRecord: a record missing at the end is error 100 when the scan reaches
+// it, not before. False when an ignored error ended the scan.
+using RecordVisitor = std::function<bool(int32_t n, const uint8_t* bytes)>;
+bool ScanRecords(const RecordFile& file, int32_t from, int32_t to, const RecordVisitor& visit);
+
+// Writes one record at its 0-based position, under the busy flag; notice
+// says what to do when another node holds it.
+void WriteRecord(const RecordFile& file, int64_t position, const uint8_t* bytes, support::WaitNotice notice);
+inline void WriteRecord(const RecordFile& file, int64_t position, const uint8_t* bytes) {
+  WriteRecord(file, position, bytes, file.Notice);
+}
+
+// The write step alone, for a caller that holds the flag.
+void HeldWriteRecord(const RecordFile& file, int64_t position, const uint8_t* bytes);
+// Makes the file hold exactly the one record in bytes (created when missing,
+// cut after the record when longer), for a caller that holds the flag.
+void HeldReplaceRecord(const RecordFile& file, const uint8_t* bytes);
+
+// A single-record file at start-up: reads its record into bytes when the
+// file can be opened. Missing leaves the creation to the caller, which gives
+// its record the defaults and writes it; ReadFailed is an ignored error.
+enum class LoadResult { Read, ReadFailed, Missing };
+LoadResult LoadRecord(const RecordFile& file, uint8_t* bytes);
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/player_file.h"
+#include "game/record_file.h"
 #include "game/visit_state.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -21,74 +22,50 @@ HallOfFameRecord HallOfFame;
 
 namespace {
 
-// How a file's I/O errors are treated once it has been opened.
-enum class OnError { Ignore, Stop };
+// The three files: statistics and hall-of-fame errors are ignored, top-ten
+// errors stop the program; a write that finds a file missing (another node
+// is rebuilding or rolling over) creates it holding the record.
+constexpr RecordFile kStatsFile{kStatsFileName, kStatsRecordSize, OnError::Ignore, support::WaitNotice::Shown, true};
+constexpr RecordFile kTopTenFile{kTopTenFileName, kTopTenRecordSize, OnError::Stop, support::WaitNotice::Shown, true};
+constexpr RecordFile kHallOfFameFile{kHallOfFameFileName, kHallOfFameRecordSize, OnError::Ignore,
+                                     support::WaitNotice::Shown, true};
 
-// Returns true when rc is success; stops the program on an error of a file
-// whose errors are fatal.
-bool Ok(int rc, OnError onError) {
-  if (rc == platform::kDosOk) return true;
-  if (onError == OnError::Stop) platform::RunError(rc);
-  return false;
-}
-
-// Reads the single record at position 0 of an open file; false on a failure.
-template <size_t N>
-bool ReadOpenRecord(platform::File& f, std::array<uint8_t, N>& bytes, OnError onError) {
-  if (!Ok(f.Seek(0), onError)) return false;
-  if (!Ok(f.ReadExact(bytes.data(), N), onError)) return false;
-  return Ok(f.Close(), onError);
-}
-
-template <size_t N>
-bool ReadRecord(const char* name, std::array<uint8_t, N>& bytes, OnError onError) {
-  platform::File f;
-  if (!Ok(f.Open(name, platform::FileMode::Read), onError)) return false;
-  return ReadOpenRecord(f, bytes, onError);
-}
-
-// The write step of the protocol: the whole record at position 0. A file that
-// is missing at this moment (another node is rebuilding or rolling over and
-// has just deleted it) is created holding the record from its first moment,
-// so that no node ever finds it empty.
-template <size_t N>
-void WriteWholeRecord(const char* name, const std::array<uint8_t, N>& bytes, OnError onError) {
-  platform::File f;
-  int rc = f.Open(name, platform::FileMode::ReadWrite);
-  if (rc == platform::kDosFileNotFound) {
-    rc = platform::CreateNewWithContent(name, bytes.data(), N);
-    if (rc != platform::kDosFileExists) {
-      Ok(rc, onError);
-      return;
-    }
-    rc = f.Open(name, platform::FileMode::ReadWrite);  // created by another node meanwhile
-  }
-  if (!Ok(rc, onError)) return;
-  if (!Ok(f.Seek(0), onError)) return;
-  if (!Ok(f.WriteAll(bytes.data(), N), onError)) return;
-  Ok(f.Close(), onError);
-}
-
-template <size_t N>
-void WriteRecord(const char* name, const std::array<uint8_t, N>& bytes, support::WaitNotice notice,
-                 OnError onError) {
-  support::GuardedWrite(name, notice, [&] { WriteWholeRecord(name, bytes, onError); });
-}
-
-// Load: read the record when the file can be opened; otherwise give the
-// record its defaults (init) and write it (write), which creates the file
-// holding them.
+// One score table: its file, its record in memory, its codec and defaults.
 template <typename Record, size_t N>
-void LoadRecord(const char* name, OnError onError, Record& record,
-                Record (*decode)(const std::array<uint8_t, N>&), void (*init)(), void (*write)()) {
+struct ScoreTable {
+  const RecordFile& file;
+  Record& record;
+  std::array<uint8_t, N> (*encode)(const Record&);
+  Record (*decode)(const std::array<uint8_t, N>&);
+  void (*init)();
+};
+
+const ScoreTable<StatsRecord, kStatsRecordSize> kStats{kStatsFile, Stats, EncodeStats, DecodeStats, InitStats};
+const ScoreTable<TopTenRecord, kTopTenRecordSize> kTopTen{kTopTenFile, TopTen, EncodeTopTen, DecodeTopTen,
+                                                          InitTopTen};
+const ScoreTable<HallOfFameRecord, kHallOfFameRecordSize> kHallOfFame{kHallOfFameFile, HallOfFame, EncodeHallOfFame,
+                                                                      DecodeHallOfFame, InitHallOfFame};
+
+template <typename Record, size_t N>
+void Write(const ScoreTable<Record, N>& table, support::WaitNotice notice) {
+  const std::array<uint8_t, N> bytes = table.encode(table.record);
+  WriteRecord(table.file, 0, bytes.data(), notice);
+}
+
+// Reads the record when the file can be opened (a failed read leaves the
+// record in memory as it was); otherwise gives it its defaults and writes
+// it, which creates the file holding them.
+template <typename Record, size_t N>
+void Load(const ScoreTable<Record, N>& table) {
   std::array<uint8_t, N> bytes{};
-  platform::File f;
-  if (f.Open(name, platform::FileMode::Read) == platform::kDosOk) {
-    if (ReadOpenRecord(f, bytes, onError)) record = decode(bytes);
-    return;
+  switch (LoadRecord(table.file, bytes.data())) {
+    case LoadResult::Read: table.record = table.decode(bytes); return;
+    case LoadResult::ReadFailed: return;
+    case LoadResult::Missing:
+      table.init();
+      Write(table, table.file.Notice);
+      return;
   }
-  init();
-  write();
 }
 
 // Deletes a data file; a file that is already missing is skipped.
@@ -101,9 +78,22 @@ void DeleteIfPresent(const char* name) {
 constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-// The buffer RebuildTopTen reads players into, so that the caller's current
-// record stays as it is.
-PlayerRecord rebuildBuffer;
+// Places a player with the given total: at the first place whose score is
+// not above it, moving the places below down by one (place 10 drops out).
+// Among equal totals the player placed later comes first.
+void Place(TopTenRecord& table, const std::string& name, long double score) {
+  for (size_t k = 0; k < 10; ++k) {
+    if (table.TopScores[k] <= score) {
+      for (size_t m = 9; m > k; --m) {
+        table.TopNames[m] = table.TopNames[m - 1];
+        table.TopScores[m] = table.TopScores[m - 1];
+      }
+      table.TopNames[k] = name;
+      table.TopScores[k] = score;
+      return;
+    }
+  }
+}
 
 }  // namespace
 
@@ -111,74 +101,32 @@ void InitStats() {
   Stats = StatsRecord{};
   Stats.CreatedMonth = support::MonthName();
 }
-
-void ReadStats() {
-  StatsBytes bytes{};
-  if (ReadRecord(kStatsFileName, bytes, OnError::Ignore)) Stats = DecodeStats(bytes);
-}
-
-void WriteStats() {
-  WriteRecord(kStatsFileName, EncodeStats(Stats), support::WaitNotice::Shown, OnError::Ignore);
-}
-
-void LoadStats() { LoadRecord(kStatsFileName, OnError::Ignore, Stats, DecodeStats, InitStats, WriteStats); }
+void LoadStats() { Load(kStats); }
+void WriteStats(support::WaitNotice notice) { Write(kStats, notice); }
 
 void InitTopTen() { TopTen = TopTenRecord{}; }
-
-void ReadTopTen() {
-  TopTenBytes bytes{};
-  if (ReadRecord(kTopTenFileName, bytes, OnError::Stop)) TopTen = DecodeTopTen(bytes);
-}
-
-void WriteTopTen() {
-  // While the table is rebuilt, a flag found raised is taken over at once.
-  const auto notice = VisitState.rebuildingTopTen ? support::WaitNotice::SkipWait : support::WaitNotice::Shown;
-  WriteRecord(kTopTenFileName, EncodeTopTen(TopTen), notice, OnError::Stop);
-}
-
-void LoadTopTen() { LoadRecord(kTopTenFileName, OnError::Stop, TopTen, DecodeTopTen, InitTopTen, WriteTopTen); }
+void LoadTopTen() { Load(kTopTen); }
+void WriteTopTen(support::WaitNotice notice) { Write(kTopTen, notice); }
 
 void InitHallOfFame() {
   HallOfFame = HallOfFameRecord{};
   HallOfFame.Month = support::MonthName();
 }
-
-void ReadHallOfFame() {
-  HallOfFameBytes bytes{};
-  if (ReadRecord(kHallOfFameFileName, bytes, OnError::Ignore)) HallOfFame = DecodeHallOfFame(bytes);
-}
-
-void WriteHallOfFame() {
-  WriteRecord(kHallOfFameFileName, EncodeHallOfFame(HallOfFame), support::WaitNotice::Shown, OnError::Ignore);
-}
-
-void LoadHallOfFame() { LoadRecord(kHallOfFameFileName, OnError::Ignore, HallOfFame, DecodeHallOfFame, InitHallOfFame, WriteHallOfFame); }
+void LoadHallOfFame() { Load(kHallOfFame); }
+void WriteHallOfFame(support::WaitNotice notice) { Write(kHallOfFame, notice); }
 
 void RebuildTopTen() {
-  platform::EraseFile(kTopTenFileName);  // a missing file is no error here
-  VisitState.rebuildingTopTen = true;
-  LoadTopTen();
-  CountPlayers();
-  const int32_t count = PlayerCount < kMaxPlayers ? PlayerCount : kMaxPlayers;
-  for (int32_t n = 1; n <= count; ++n) {
-    ReadPlayer(static_cast<int16_t>(n), rebuildBuffer);
-    const long double score = rebuildBuffer.TotalScore;
-    // The first place whose score is not above the player's: among equal
-    // totals the player later in the file is placed higher.
-    for (size_t k = 0; k < 10; ++k) {
-      if (TopTen.TopScores[k] <= score) {
-        for (size_t m = 9; m > k; --m) {
-          TopTen.TopNames[m] = TopTen.TopNames[m - 1];
-          TopTen.TopScores[m] = TopTen.TopScores[m - 1];
-        }
-        TopTen.TopNames[k] = rebuildBuffer.Name;
-        TopTen.TopScores[k] = score;
-        break;
-      }
-    }
-    WriteTopTen();
-  }
-  VisitState.rebuildingTopTen = false;
+  // A flag found raised is taken over at once: the rebuild does not wait.
+  support::GuardedWrite(kTopTenFileName, support::WaitNotice::SkipWait, [] {
+    InitTopTen();
+    CountPlayers();
+    ScanPlayers(1, PlayerCount, [](int32_t, const PlayerRecord& player) {
+      Place(TopTen, player.Name, player.TotalScore);
+      return true;
+    });
+    const TopTenBytes bytes = EncodeTopTen(TopTen);
+    HeldReplaceRecord(kTopTenFile, bytes.data());
+  });
 }
 
 void MonthlyRollover() {
@@ -207,18 +155,21 @@ void PayDailyBonus() {
   const std::string today = support::TodayStr();
   if (Stats.DayDate == today || VisitState.rolledOver) return;
   CountPlayers();
-  const int32_t count = PlayerCount < kMaxPlayers ? PlayerCount : kMaxPlayers;
-  for (int32_t n = 1; n <= count; ++n) {
-    ReadPlayer(static_cast<int16_t>(n), Player);
-    if (Player.Name != Stats.DayHighName) continue;  // exact, letter case counts
-    Player.TotalScore += 5000;
-    WritePlayer(Player);
-    Stats.DayHighName = "No-One";
-    Stats.DayDate = today;
-    Stats.DayHighScore = 0;
-    WriteStats();
-    return;
-  }
+  PlayerRecord holder;
+  bool found = false;
+  ScanPlayers(1, PlayerCount, [&](int32_t, const PlayerRecord& player) {
+    if (player.Name != Stats.DayHighName) return true;  // exact, letter case counts
+    holder = player;
+    found = true;
+    return false;
+  });
+  if (!found) return;
+  holder.TotalScore += 5000;
+  WritePlayer(holder);
+  Stats.DayHighName = "No-One";
+  Stats.DayDate = today;
+  Stats.DayHighScore = 0;
+  WriteStats();
 }
 
 }  // namespace game

@@ -3,9 +3,12 @@
 // Each file holds one record at position 0 in the data directory. Statistics
 // and hall-of-fame reads and writes ignore I/O errors; top-ten errors stop
 // the program. Writes follow the busy-flag protocol with a waiting line.
+// The daily bonus and the rebuild read players into buffers of their own:
+// neither touches the caller's current record.
 #pragma once
 
 #include "game/records.h"
+#include "support/busy_flag.h"
 
 namespace game {
 
@@ -18,23 +21,24 @@ extern TopTenRecord TopTen;
 extern HallOfFameRecord HallOfFame;
 
 // Load: read the file, or create it with the record's defaults when it
-// cannot be opened. Read: read the record. Write: write it under the flag.
-// Init: the record's defaults (the month fields from today's month).
+// cannot be opened. Write: write the in-memory record under the busy flag;
+// a writer that finds the flag raised shows "Waiting to access <file>" and
+// waits, unless notice says otherwise. Init: the record's defaults (the
+// month fields from today's month).
 void LoadStats();
-void ReadStats();
-void WriteStats();
+void WriteStats(support::WaitNotice notice = support::WaitNotice::Shown);
 void InitStats();
 void LoadTopTen();
-void ReadTopTen();
-void WriteTopTen();
+void WriteTopTen(support::WaitNotice notice = support::WaitNotice::Shown);
 void InitTopTen();
 void LoadHallOfFame();
-void ReadHallOfFame();
-void WriteHallOfFame();
+void WriteHallOfFame(support::WaitNotice notice = support::WaitNotice::Shown);
 void InitHallOfFame();
 
 // Rebuilds the top ten from the player file (equal totals: the later player
-// in the file comes first).
+// in the file comes first), in memory, and writes "data\\HighScor.Dat" once:
+// the scan and the write hold one raise of the busy flag, taken over at once
+// if found raised, so other nodes see the old table or the new one.
 void RebuildTopTen();
 // At the first start in a new month: crowns the ended month's leader,
 // starts new top-ten and player files (the caller at position 0) and sets

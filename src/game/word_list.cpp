@@ -3,7 +3,6 @@
 
 #include "game/game_state.h"
 #include "game/random.h"
-#include "game/record_file.h"
 #include "platform/files.h"
 #include "support/file_routines.h"
 
@@ -26,17 +25,17 @@ void OpenWordList() {
   CountWords();
 }
 
-void CountWords() { WordCount = CountRecords(kWordFileName, kWordRecordSize); }
+void CountWords() { WordCount = CountRecords(kWordFile); }
 
 void ReadWord(int16_t n) {
   WordBytes bytes{};
-  ReadRecord(kWordFileName, n, bytes.data(), bytes.size());
+  ReadRecord(kWordFile, n, bytes.data());
   CurrentWord = DecodeWord(bytes);
 }
 
 void WriteWord(const WordRecord& record) {
   const WordBytes bytes = EncodeWord(record);
-  WriteRecord(kWordFileName, record.Number, bytes.data(), bytes.size());
+  WriteRecord(kWordFile, record.Number, bytes.data());
 }
 
 void PickWord() {

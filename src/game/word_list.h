@@ -6,13 +6,17 @@
 
 #include <cstdint>
 
+#include "game/record_file.h"
 #include "game/records.h"
 
 namespace game {
 
 constexpr const char* kWordFileName = "RpQuest.Wrd";
 // Record numbers are 16-bit: at most 32,768 words can be drawn.
-constexpr int32_t kMaxWords = 32768;
+constexpr int32_t kMaxWords = kMaxRecordNumber;
+// Errors once open stop the program; a writer that finds the flag waits
+// silently; only OpenWordList creates the file.
+constexpr RecordFile kWordFile{kWordFileName, kWordRecordSize, OnError::Stop, support::WaitNotice::None, false};
 
 // The word record buffer.
 extern WordRecord CurrentWord;

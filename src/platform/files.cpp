@@ -223,6 +223,12 @@ int File::Append(const uint8_t* buffer, size_t n, int64_t& position) {
   return kDosOk;
 }
 
+int File::Truncate(int64_t size) {
+  if (fd_ < 0) return kDosFileNotOpen;
+  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) return Fail();
+  return kDosOk;
+}
+
 int File::Close() {
   if (fd_ < 0) return kDosOk;
   const int rc = ::close(fd_);

@@ -59,6 +59,8 @@ class File {
   // Writes n bytes at the end of the file in one indivisible step, even when
   // other processes append at the same moment; position tells where they went.
   int Append(const uint8_t* buffer, size_t n, int64_t& position);
+  // Cuts the file (or extends it with zeros) to size bytes.
+  int Truncate(int64_t size);
   int Close();
   bool IsOpen() const { return fd_ >= 0; }
 

@@ -172,17 +172,15 @@ TEST_F(ScoreTablesTest, WriterFindingTheFlagShowsItsLineWaitsAndTakesOver) {
   EXPECT_EQ(rqtest::ReadFileBytes("data/Stats.Dat")[5], 12);
 }
 
-TEST_F(ScoreTablesTest, TopTenWriteDuringARebuildTakesTheFlagOverAtOnce) {
+TEST_F(ScoreTablesTest, TopTenWriteThatSkipsTheWaitTakesTheFlagOverAtOnce) {
   game::LoadTopTen();
   rqtest::WriteFileBytes("data/busy.$$$", {'X'});
-  game::VisitState.rebuildingTopTen = true;
-  game::WriteTopTen();
+  game::WriteTopTen(support::WaitNotice::SkipWait);
   EXPECT_EQ(platform::fake::Fake.TotalWaitedMs, 0u);
   EXPECT_FALSE(ScreenShows("Waiting to access"));
   EXPECT_FALSE(std::filesystem::exists("data/busy.$$$"));
 
   rqtest::WriteFileBytes("data/busy.$$$", {'X'});
-  game::VisitState.rebuildingTopTen = false;
   game::WriteTopTen();
   EXPECT_TRUE(ScreenShows("Waiting to access data\\HighScor.Dat"));
   EXPECT_EQ(platform::fake::Fake.TotalWaitedMs, 5000u);
@@ -195,7 +193,6 @@ TEST_F(ScoreTablesTest, RebuildPutsTheLaterOfEqualTotalsFirst) {
   EXPECT_EQ(rqtest::ReadFileBytes("data/HighScor.Dat"),
             TopTenBytes({{"Second", rqtest::kReal900}, {"First", rqtest::kReal900}, {"Zero", kZero}}));
   EXPECT_EQ(game::TopTen.TopNames[3], "No-One");
-  EXPECT_FALSE(game::VisitState.rebuildingTopTen);
   EXPECT_EQ(platform::fake::Fake.TotalWaitedMs, 0u);
   EXPECT_FALSE(std::filesystem::exists("data/busy.$$$"));
   EXPECT_EQ(game::Player.Name, "");  // the current record is not touched
