@@ -154,6 +154,9 @@ void RunGame() {
     Player.MinutesToday = kit::MinutesLeft();
     WritePlayer(Player);
     screens::ShowWritingBulletins();
+    // The top ten in memory is only as fresh as the last time someone opened
+    // the high scores: rebuild it, so the bulletin lists the month's leaders.
+    RebuildTopTen();
     screens::BulletinTable table;
     for (size_t place = 0; place < table.size(); ++place) {
       table[place] = {TopTen.TopNames[place], TopTen.TopScores[place]};

@@ -135,3 +135,25 @@ TEST_F(MainSequenceTest, TheDaysHighGoesToTheLaterOfEqualScores) {
 }
 
 }  // namespace
+
+TEST_F(MainSequenceTest, TheBulletinListsTheLeadersAfterAVisitThatNeverOpenedTheHighScores) {
+  // The stored top ten is stale: it predates every score in the player file.
+  WritePlayerFile({{.Name = "Alice", .TotalScore = 700}, {.Name = "Bob", .TotalScore = 900}});
+  kit::DoorInfo.UserName = "Carol";
+  game::LoadTopTen();
+  ASSERT_EQ(game::TopTen.TopNames[0], "No-One");
+  platform::fake::TypeKeys(" qq");  // past the title, quit the main menu, quit the limit menu
+  EXPECT_FALSE(RunsToTheEnd([] { game::RunGame(); }));
+  const auto bulletin = ReadFileBytes("ROPE_TOP.ANS");
+  const std::string text(bulletin.begin(), bulletin.end());
+  const auto bob = text.find("Bob"), alice = text.find("Alice"), carol = text.find("Carol");
+  ASSERT_NE(bob, std::string::npos);
+  ASSERT_NE(alice, std::string::npos);
+  ASSERT_NE(carol, std::string::npos);
+  EXPECT_LT(bob, alice);
+  EXPECT_LT(alice, carol);
+  EXPECT_NE(text.find("900"), std::string::npos);
+  // The table is written to its file too, as every rebuild does.
+  EXPECT_EQ(TextAt(ReadFileBytes("data/HighScor.Dat"), 0), "Bob");
+  EXPECT_FALSE(fs::exists("data/busy.$$$"));
+}
