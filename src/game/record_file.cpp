@@ -120,4 +120,14 @@ LoadResult LoadRecord(const RecordFile& file, uint8_t* bytes) {
   return read ? LoadResult::Read : LoadResult::ReadFailed;
 }
 
+bool CreateRecord(const RecordFile& file, const uint8_t* bytes) {
+  bool created = false;
+  support::GuardedWrite(file.Name, file.Notice, [&] {
+    const int rc = platform::CreateNewWithContent(file.Name, bytes, file.RecordSize);
+    created = rc != platform::kDosFileExists;
+    if (created) Ok(rc, file.Errors);
+  });
+  return created;
+}
+
 }  // namespace game

@@ -68,8 +68,13 @@ void HeldReplaceRecord(const RecordFile& file, const uint8_t* bytes);
 
 // A single-record file at start-up: reads its record into bytes when the
 // file can be opened. Missing leaves the creation to the caller, which gives
-// its record the defaults and writes it; ReadFailed is an ignored error.
+// its record the defaults and calls CreateRecord; ReadFailed is an ignored
+// error.
 enum class LoadResult { Read, ReadFailed, Missing };
 LoadResult LoadRecord(const RecordFile& file, uint8_t* bytes);
+// Creates a missing single-record file holding bytes, under the busy flag.
+// False when another node created it meanwhile: it is left as that node
+// wrote it (never overwritten with defaults), for the caller to read.
+bool CreateRecord(const RecordFile& file, const uint8_t* bytes);
 
 }  // namespace game

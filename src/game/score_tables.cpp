@@ -53,18 +53,22 @@ void Write(const ScoreTable<Record, N>& table, support::WaitNotice notice) {
 }
 
 // Reads the record when the file can be opened (a failed read leaves the
-// record in memory as it was); otherwise gives it its defaults and writes
-// it, which creates the file holding them.
+// record in memory as it was); otherwise gives it its defaults and creates
+// the file holding them. A file that another node created meanwhile (its
+// own defaults, or a table it has just rebuilt) is read, not overwritten.
 template <typename Record, size_t N>
 void Load(const ScoreTable<Record, N>& table) {
   std::array<uint8_t, N> bytes{};
   switch (LoadRecord(table.file, bytes.data())) {
     case LoadResult::Read: table.record = table.decode(bytes); return;
     case LoadResult::ReadFailed: return;
-    case LoadResult::Missing:
+    case LoadResult::Missing: {
       table.init();
-      Write(table, table.file.Notice);
+      const std::array<uint8_t, N> defaults = table.encode(table.record);
+      if (CreateRecord(table.file, defaults.data())) return;
+      if (LoadRecord(table.file, bytes.data()) == LoadResult::Read) table.record = table.decode(bytes);
       return;
+    }
   }
 }
 

@@ -203,3 +203,19 @@ TEST_F(RecordFileTest, TheRebuildWritesTheTableOnceWithTheBytesOfPlacingOneByOne
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RecordFileTest, CreatingAScoreFileThatAnotherNodeMadeMeanwhileLeavesItsRecord) {
+  // The top ten a node has just rebuilt must not be replaced by the defaults
+  // of a node that found the file missing a moment before.
+  const game::RecordFile topTen{game::kTopTenFileName, 470, game::OnError::Stop, support::WaitNotice::Shown, true};
+  const std::vector<uint8_t> rebuilt = TopTenFileBytes({{"Ann", 900}});
+  const std::vector<uint8_t> defaults = TopTenFileBytes({});
+  EXPECT_TRUE(game::CreateRecord(topTen, rebuilt.data()));
+  EXPECT_FALSE(game::CreateRecord(topTen, defaults.data()));
+  EXPECT_EQ(ReadFileBytes("data/HighScor.Dat"), rebuilt);
+  EXPECT_FALSE(fs::exists("data/busy.$$$"));
+}
+
+}  // namespace
