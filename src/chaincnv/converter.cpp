@@ -91,12 +91,7 @@ void ReadChainFile() {
   SayStep("Reading Chain.Txt");
   // Read errors are not reported: what could be read is used.
   std::string bytes;
-  std::array<uint8_t, 4096> buffer{};
-  for (;;) {
-    size_t got = 0;
-    if (file.Read(buffer.data(), buffer.size(), got) != platform::kDosOk || got == 0) break;
-    bytes.append(reinterpret_cast<const char*>(buffer.data()), got);
-  }
+  file.ReadToEnd(bytes);
   file.Close();
   kit::TextFile text(std::move(bytes));
   for (std::string& line : ChainFields.Lines) line = text.ReadLine();

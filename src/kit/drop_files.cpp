@@ -87,8 +87,8 @@ class DropReader {
   bool ok_ = true;
 };
 
-// Steps 1-3 of every text reader: the existence test, then opening and
-// reading the file. existName and openName are the spellings the reader uses
+// How every text drop file is loaded: the existence test, then opening and
+// reading the whole file. existName and openName are the spellings the reader uses
 // for the two steps; upperName is the name shown in messages.
 std::string LoadTextDropFile(std::string_view existName, std::string_view openName, std::string_view upperName,
                              bool& readOk) {
@@ -99,17 +99,10 @@ std::string LoadTextDropFile(std::string_view existName, std::string_view openNa
     Stop(DropFailure::CannotOpen, upperName);
   std::string bytes;
   readOk = true;
-  std::array<uint8_t, 4096> buffer{};
-  for (;;) {
-    size_t got = 0;
-    if (file.Read(buffer.data(), buffer.size(), got) != platform::kDosOk) {
-      // A disk error: nothing of the file is taken.
-      readOk = false;
-      bytes.clear();
-      break;
-    }
-    if (got == 0) break;
-    bytes.append(reinterpret_cast<const char*>(buffer.data()), got);
+  if (file.ReadToEnd(bytes) != platform::kDosOk) {
+    // A disk error: nothing of the file is taken.
+    readOk = false;
+    bytes.clear();
   }
   if (file.Close() != platform::kDosOk) readOk = false;
   return bytes;

@@ -40,8 +40,8 @@ struct Return {
   int16_t Background = DoorBackground();
 };
 
-// Steps 9-11 of leaving the shell or chat: both screens show the saved
-// picture again, with the cursor and colours where they were.
+// The end of the shell or chat: both screens show the saved picture again,
+// with the cursor and colours where they were.
 void PutScreensBack(const Return& at, std::span<const uint8_t> copy) {
   DoorSetColor(at.Foreground, at.Background);
   DoorClearScreen();

@@ -14,16 +14,16 @@
 
 namespace platform {
 
-int DosErrorFromErrno(int err) {
+int DosErrorFromErrno(int err, FileCall call) {
   switch (err) {
     case 0: return kDosOk;
-    case ENOENT: return kDosFileNotFound;
+    case ENOENT: return call == FileCall::UseName ? kDosFileNotFound : kDosPathNotFound;
     case ENOTDIR: return kDosPathNotFound;
     case EMFILE:
     case ENFILE: return kDosTooManyOpenFiles;
+    case EEXIST: return call == FileCall::MakeNewName ? kDosFileExists : kDosAccessDenied;
     case EACCES:
     case EPERM:
-    case EEXIST:
     case EISDIR:
     case EROFS:
     case EBUSY: return kDosAccessDenied;
@@ -84,7 +84,15 @@ void SplitDir(const std::string& host, std::string& dir, std::string& name) {
   }
 }
 
-int Fail() { return DosErrorFromErrno(errno); }
+int Fail(FileCall call = FileCall::UseName) { return DosErrorFromErrno(errno, call); }
+
+// True when the directory part of a host path names nothing.
+bool DirectoryMissing(const std::string& host) {
+  std::string dir, name;
+  SplitDir(host, dir, name);
+  struct stat st {};
+  return !dir.empty() && ::stat(dir.c_str(), &st) != 0;
+}
 
 }  // namespace
 
@@ -123,12 +131,7 @@ int File::Open(std::string_view dosPath, FileMode mode) {
   if (fd_ < 0) {
     const int err = errno;
     // A missing directory on the way is "path not found", as on DOS.
-    if (err == ENOENT) {
-      std::string dir, name;
-      SplitDir(host, dir, name);
-      if (!dir.empty() && ::stat(dir.c_str(), &st) != 0) return kDosPathNotFound;
-    }
-    return DosErrorFromErrno(err);
+    return DosErrorFromErrno(err, err == ENOENT && DirectoryMissing(host) ? FileCall::MakeName : FileCall::UseName);
   }
   return kDosOk;
 }
@@ -137,7 +140,7 @@ int File::Create(std::string_view dosPath) {
   Close();
   const std::string host = HostPath(dosPath);
   fd_ = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd_ < 0) return errno == ENOENT ? kDosPathNotFound : Fail();
+  if (fd_ < 0) return Fail(FileCall::MakeName);
   return kDosOk;
 }
 
@@ -145,7 +148,7 @@ int File::CreateNew(std::string_view dosPath) {
   Close();
   const std::string host = HostPath(dosPath);
   fd_ = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd_ < 0) return errno == ENOENT ? kDosPathNotFound : errno == EEXIST ? kDosFileExists : Fail();
+  if (fd_ < 0) return Fail(FileCall::MakeNewName);
   return kDosOk;
 }
 
@@ -229,6 +232,16 @@ int File::Truncate(int64_t size) {
   return kDosOk;
 }
 
+int File::ReadToEnd(std::string& bytes) {
+  uint8_t buffer[4096];
+  for (;;) {
+    size_t got = 0;
+    if (const int rc = Read(buffer, sizeof buffer, got); rc != kDosOk) return rc;
+    if (got == 0) return kDosOk;
+    bytes.append(reinterpret_cast<const char*>(buffer), got);
+  }
+}
+
 int File::Close() {
   if (fd_ < 0) return kDosOk;
   const int rc = ::close(fd_);
@@ -246,7 +259,7 @@ int CreateNewWithContent(std::string_view dosPath, const uint8_t* data, size_t n
   const std::string temp = (dir.empty() ? "" : dir + "/") + "." + name + "." + std::to_string(::getpid()) + "." +
                            std::to_string(++serial) + ".new";
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return errno == ENOENT ? kDosPathNotFound : Fail();
+  if (fd < 0) return Fail(FileCall::MakeName);
   int rc = kDosOk;
   for (size_t done = 0; done < n && rc == kDosOk;) {
     const ssize_t w = ::write(fd, data + done, n - done);
@@ -255,7 +268,7 @@ int CreateNewWithContent(std::string_view dosPath, const uint8_t* data, size_t n
     else done += static_cast<size_t>(w);
   }
   if (::close(fd) != 0 && rc == kDosOk) rc = Fail();
-  if (rc == kDosOk && ::link(temp.c_str(), host.c_str()) != 0) rc = errno == EEXIST ? kDosFileExists : Fail();
+  if (rc == kDosOk && ::link(temp.c_str(), host.c_str()) != 0) rc = Fail(FileCall::MakeNewName);
   ::unlink(temp.c_str());
   return rc;
 }
@@ -264,13 +277,7 @@ int ReadWholeFile(std::string_view dosPath, std::string& bytes) {
   File f;
   if (const int rc = f.Open(dosPath, FileMode::Read); rc != kDosOk) return rc;
   bytes.clear();
-  uint8_t buffer[4096];
-  for (;;) {
-    size_t got = 0;
-    if (const int rc = f.Read(buffer, sizeof buffer, got); rc != kDosOk) return rc;
-    if (got == 0) break;
-    bytes.append(reinterpret_cast<const char*>(buffer), got);
-  }
+  if (const int rc = f.ReadToEnd(bytes); rc != kDosOk) return rc;
   return f.Close();
 }
 
@@ -306,7 +313,7 @@ int GetAttributes(std::string_view dosPath, uint16_t& attributes) {
 }
 
 int MakeDir(std::string_view dosPath) {
-  if (::mkdir(HostPath(dosPath).c_str(), 0777) != 0) return errno == ENOENT ? kDosPathNotFound : Fail();
+  if (::mkdir(HostPath(dosPath).c_str(), 0777) != 0) return Fail(FileCall::MakeName);
   return kDosOk;
 }
 
@@ -335,7 +342,7 @@ int GetCurrentDir(std::string& dir) {
 }
 
 int ChangeDir(std::string_view dosPath) {
-  if (::chdir(HostPath(dosPath).c_str()) != 0) return errno == ENOENT ? kDosPathNotFound : Fail();
+  if (::chdir(HostPath(dosPath).c_str()) != 0) return Fail(FileCall::MakeName);
   return kDosOk;
 }
 

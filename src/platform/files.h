@@ -25,8 +25,18 @@ enum DosError : int {
   kDosFileNotOpen = 103,
 };
 
+// What a failed call was doing with its name: a few errno values mean a
+// different DOS error depending on it.
+enum class FileCall {
+  UseName,      // opening, erasing, renaming: ENOENT is "file not found"
+  MakeName,     // creating a file or directory, entering a directory:
+                // ENOENT is "path not found" (a directory on the way is missing)
+  MakeNewName,  // creating only when absent: as MakeName, and EEXIST is
+                // "file exists"
+};
+
 // The one place where errno becomes a DOS error number.
-int DosErrorFromErrno(int err);
+int DosErrorFromErrno(int err, FileCall call = FileCall::UseName);
 
 // The host path for a DOS path: separators turned into '/', and each existing
 // component matched without regard to case. Missing components keep their
@@ -61,6 +71,9 @@ class File {
   int Append(const uint8_t* buffer, size_t n, int64_t& position);
   // Cuts the file (or extends it with zeros) to size bytes.
   int Truncate(int64_t size);
+  // Reads from the current position to the end of the file, appending to
+  // bytes; after a failure bytes holds what was read before it.
+  int ReadToEnd(std::string& bytes);
   int Close();
   bool IsOpen() const { return fd_ >= 0; }
 
@@ -69,7 +82,7 @@ class File {
 };
 
 // Creates a file that holds n bytes from its first moment: another process
-// never finds it empty or half written. kDosAccessDenied when the file exists
+// never finds it empty or half written. kDosFileExists when the file exists
 // already (it is left as it is).
 int CreateNewWithContent(std::string_view dosPath, const uint8_t* data, size_t n);
 
