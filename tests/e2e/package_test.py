@@ -4,8 +4,8 @@ control fields and its contents listed with dpkg-deb and checked.
 
 Usage: package_test.py <build dir> <source dir>
 
-Skipped, and says so, where dpkg-deb is missing (a machine that is not
-Debian). scripts/package builds the same package from a release build.
+Skipped (exit code 77), and says so, where dpkg-deb is missing (a machine
+that is not Debian). scripts/package builds the same package from a release build.
 """
 import glob
 import os
@@ -50,7 +50,7 @@ def dpkg_deb(*args):
 def main():
     if shutil.which("dpkg-deb") is None:
         print("SKIP: dpkg-deb is missing, so the Debian package is not built here")
-        return
+        sys.exit(77)
     out = tempfile.mkdtemp(prefix="rq-package.")
     result = subprocess.run(["cpack", "-G", "DEB", "--config", os.path.join(build, "CPackConfig.cmake"), "-B", out],
                             capture_output=True, text=True, cwd=build)
