@@ -17,6 +17,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "platform/line_setting.h"
 #include "platform/process.h"
 
 namespace kit {
@@ -152,6 +153,12 @@ void DoorInit() {
   MultitaskerKind = DetectMultitasker();
   ConfigLoaded = false;
   platform::SetExitProc(DoorExitHandler);
+  // Until the caller's line is open, a start that is not a local logon has
+  // its caller on standard input and output unless the environment names
+  // another line: start-up messages then reach the host's log and the
+  // caller as plain lines, and the terminal there is not taken for the
+  // sysop's.
+  platform::SetLocalScreenHeadless(!LocalLogonRequested() && platform::CallerPresumedOnStdio());
   // The local screen is the platform's colour cell buffer: VideoSegment
   // keeps its colour value.
   ReadDoorConfig();
@@ -163,8 +170,15 @@ void DoorInit() {
 
   std::string charset;
   if (!ReadCallerCharset(charset)) StartupError("ERROR: Unknown character set '" + charset + "' in ROPEQUEST_CHARSET!");
-  ComOpen(DoorInfo.ComPort);
-  ComStopIfLineMissing();
+  if (DoorInfo.BaudRate != 0) {
+    ComOpen(DoorInfo.ComPort);
+    ComStopIfLineMissing();
+  } else {
+    // A local caller sits at the door's own terminal and nothing is ever
+    // sent on a line: none is opened, so that standard input and output (the
+    // default line) stay the caller's screen and keyboard.
+    platform::SetLocalScreenHeadless(false);
+  }
   ComSetParams(DoorInfo.LockedBaud != 0 ? DoorInfo.LockedBaud : DoorInfo.BaudRate, 8, 0, 1);
 
   const platform::TimeOfDay now = platform::GetTime();

@@ -212,12 +212,14 @@ void LineChat(int32_t mark) {
 
 }  // namespace
 
+bool ShellEnabled() { return platform::GetEnv("ROPEQUEST_SHELL") == "1" && platform::ShellAvailable(); }
+
 uint8_t ReadLocalKey() {
   const uint8_t key = platform::ReadKey();
   if (key != 0) return key;
   switch (platform::ReadKey()) {
     case platform::kScanAltD:
-      DosShell();
+      if (ShellEnabled()) DosShell();
       break;
     case platform::kScanF6:  // take 5 minutes; no lower bound
       DoorInfo.MinutesAllowed = static_cast<int16_t>(DoorInfo.MinutesAllowed - 5);

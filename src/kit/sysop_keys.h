@@ -3,7 +3,7 @@
 // Every local key passes through ReadLocalKey: ordinary keys go to the game
 // as if the caller had typed them, extended keys are sysop functions: F6/F7
 // take or give five minutes, F9 ends the door, F10 opens a chat, Home toggles
-// the status line's help and Alt+D drops to a shell. Chat comes in two forms,
+// the status line's help and Alt+D drops to a shell where the sysop allows it. Chat comes in two forms,
 // a split screen for an ANSI caller and a line form for the others; both, and
 // the shell, put the caller's screen back afterwards from a saved copy of
 // the local screen.
@@ -44,6 +44,10 @@ void SysopChat();
 bool DetectAnsi();
 // Alt+D: the sysop's shell; the caller is told and waits.
 void DosShell();
+// Whether Alt+D opens the shell: only when the sysop has turned it on
+// (ROPEQUEST_SHELL=1) and the local terminal is the sysop's own, never the
+// caller's line. Otherwise the key does nothing.
+bool ShellEnabled();
 // Sends rows 1-23 of a saved screen to both screens, with colour codes for an
 // ANSI caller (row 23 only to column 78, so nothing scrolls).
 void RepaintFromSave(std::span<const uint8_t> copy);

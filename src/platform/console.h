@@ -78,9 +78,16 @@ void ConsoleShutdown();
 // Hands the terminal to a child program (the shell) and takes it back.
 void ConsoleSuspend();
 void ConsoleResume();
-// Called by the caller's line when it is standard input and output: the local
-// screen is then headless (the cell buffer still works, nothing is drawn, plain
-// start-up lines go to standard error) and the local keyboard is not read.
+// Says whether the caller is on the door's standard input and output (the
+// caller's line decides when it opens; the kit presumes it at start-up). The
+// local screen is then headless: the cell buffer still works but nothing is
+// drawn, the local keyboard is not read, and plain start-up lines go to
+// standard error (the host's log) and to the caller as plain CP437 lines
+// ending in CR LF, without bells or colours.
 void SetLocalScreenHeadless(bool headless);
+// A fatal error's message, written after the door's screen has started:
+// with a headless screen nobody would see it, so it goes to the host's log
+// and to the caller as a plain line. Otherwise nothing more is done.
+void BackendFatalText(std::string_view text);
 
 }  // namespace platform

@@ -29,8 +29,9 @@ const char* DosErrorText(int code) {
 void Halt(int code) { throw ProgramExit{code}; }
 
 void RunError(int code) {
-  WriteText("\r\nRuntime error " + std::to_string(code) + " (" + DosErrorText(code) +
-            ")\r\n");
+  const std::string text = "\r\nRuntime error " + std::to_string(code) + " (" + DosErrorText(code) + ")\r\n";
+  WriteText(text);
+  if (!Console.PlainMode) BackendFatalText(text);
   Halt(code);
 }
 

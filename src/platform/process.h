@@ -34,6 +34,9 @@ void ClearHangupSignal();
 // taken back); returns when it ends. Without a local terminal (the caller's
 // line on standard input, a pipe) nothing is run.
 void RunShell();
+// True when there is a local terminal for a shell that is not the caller's
+// line: standard input is a terminal and the local screen is not headless.
+bool ShellAvailable();
 
 // Environment lookup; empty when unset.
 std::string GetEnv(const char* name);

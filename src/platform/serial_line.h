@@ -12,7 +12,13 @@
 
 namespace platform {
 
-// Opens the line for COM port 1-4 as chosen by ROPEQUEST_COM<port>. On
+// A descriptor that the drop file names as the caller's line (-1: none),
+// with telnet rules (on a socket) or as a plain serial line. SerialLineOpen
+// takes it when ROPEQUEST_COM<port> is not set and the door inherited it.
+void SerialLineOfferDescriptor(int fd, bool telnet);
+// Opens the line for COM port 1-4 as chosen by ROPEQUEST_COM<port>
+// (platform/line_setting.h) or the offered descriptor, and says whether the
+// caller is on standard input and output (SetLocalScreenHeadless). On
 // failure returns false and a description naming the device.
 bool SerialLineOpen(int port, std::string& error);
 // Closes the line, leaving DTR up so the BBS keeps the call.

@@ -10,6 +10,7 @@ import shutil
 import subprocess
 import tempfile
 import time
+import tty
 
 from e2e_support import GAP_CFG, check, cpu_seconds, door_path, door_sys, read_until, report, start_door
 
@@ -48,8 +49,32 @@ def startup_errors():
     for args, expected, proc in runs:
         out, err = proc.communicate(timeout=30)
         check(proc.returncode == 0, "%s: exit code %d" % (args, proc.returncode))
+        # The host's log gets the messages as text; the caller, who is on
+        # standard output by default, the same lines in CP437 ending in CR LF,
+        # without the bells or any terminal control.
         check(err.decode("utf-8") == expected, "%s: stderr %r, expected %r" % (args, err, expected))
-        check(out == b"", "%s: stdout %r" % (args, out))
+        for_caller = expected.replace("\n", "\r\n").encode("cp437")
+        check(out == for_caller, "%s: stdout %r, expected %r" % (args, out, for_caller))
+
+
+def startup_error_to_a_caller_on_a_pty():
+    """A host that runs the door on a pty gives it as standard input, output
+    and error: the caller gets the message once, in CP437, with no colours,
+    terminal strings or UTF-8 of the sysop's terminal."""
+    write("door.cfg", GAP_CFG)
+    os.remove(os.path.join(work, "DOOR.SYS"))
+    master, slave = os.openpty()
+    tty.setraw(slave)  # so the bytes arrive as the door wrote them
+    env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8")
+    env.pop("ROPEQUEST_COM1", None)
+    proc = subprocess.Popen([door, "door.cfg"], cwd=work, env=env, stdin=slave, stdout=slave, stderr=slave)
+    os.close(slave)
+    received = read_until(master, b"Come back soon!\r\n", seconds=30)
+    proc.wait(timeout=30)
+    os.close(master)
+    expected = ("\u25a0 ERROR: .\\DOOR.SYS not found!\r\n" + LONG_NOTICE.replace("\n", "\r\n")).encode("cp437")
+    check(proc.returncode == 0, "pty: exit code %d" % proc.returncode)
+    check(received == expected, "pty: the caller got %r, expected %r" % (received, expected))
 
 
 def caller_without_ansi():
@@ -83,6 +108,7 @@ def caller_without_ansi():
 
 try:
     startup_errors()
+    startup_error_to_a_caller_on_a_pty()
     caller_without_ansi()
 finally:
     shutil.rmtree(work, ignore_errors=True)

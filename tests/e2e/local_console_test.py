@@ -134,7 +134,7 @@ class CallerLine:
 def remote_caller(ending):
     write(work, "DOOR.SYS", DOOR_SYS)
     line = CallerLine()
-    run_in_pane("COMSPEC=/bin/sh ROPEQUEST_COM1=%s %s door.cfg" % (line.path, door))
+    run_in_pane("COMSPEC=/bin/sh ROPEQUEST_SHELL=1 ROPEQUEST_COM1=%s %s door.cfg" % (line.path, door))
     if not check(wait_for(lambda: "(2400)" in row(25) and "PAUSE" in "".join(screen())),
                  "%s: the door is not waiting with its status line:\n%s" % (ending, "\n".join(screen()))):
         keys("F9")

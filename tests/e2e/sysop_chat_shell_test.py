@@ -73,7 +73,7 @@ def main():
     elsewhere = tempfile.mkdtemp(prefix="rq-elsewhere.")
 
     tmux("new-session", "-d", "-s", "rq", "-x", "80", "-y", "25", "-c", work,
-         "env", "TERM=screen", "PS1=sh$ ", "COMSPEC=/bin/sh", "ROPEQUEST_COM1=" + os.ttyname(slave),
+         "env", "TERM=screen", "PS1=sh$ ", "COMSPEC=/bin/sh", "ROPEQUEST_SHELL=1", "ROPEQUEST_COM1=" + os.ttyname(slave),
          "sh", "-c", "%s door.cfg; echo EXIT=$?; sleep 60" % door)
     tmux("set-option", "-t", "rq", "escape-time", "0")
     try:

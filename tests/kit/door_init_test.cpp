@@ -293,4 +293,88 @@ TEST_F(DoorInitTest, TheSysopsF9EndsTheDoorWithTheNotice) {
   EXPECT_GT(RowWith(kNoticeLine1), 0);
 }
 
+TEST_F(DoorInitTest, TheCallerIsPresumedOnStandardIoUntilTheLineOpens) {
+  // With the caller on standard input and output (the default line), a
+  // start-up error is for the host's log and the caller, not a sysop's screen.
+  struct {
+    const char* what;
+    std::vector<std::string> args;
+    const char* com1;  // ROPEQUEST_COM1
+    bool headless;
+  } const kCases[] = {
+      {"default line", {"door.cfg"}, nullptr, true},
+      {"stdio named", {"door.cfg"}, "stdio", true},
+      {"a device named", {"door.cfg"}, "/dev/ttyUSB0", false},
+      {"a socket named", {"door.cfg"}, "fd:5", false},
+      {"local logon", {"door.cfg", "/L"}, nullptr, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    rqtest::ResetAllRecords();
+    std::remove("DOOR.SYS");
+    WriteFile("door.cfg", "GAP\r\n.\r\n");
+    if (c.com1 != nullptr) platform::fake::SetEnv("ROPEQUEST_COM1", c.com1);
+    platform::fake::TypeKeys("Joe\r");
+    bool headlessAtStart = false;
+    Fake.OnReadKey = [&](uint8_t) { headlessAtStart = Fake.ScreenHeadless; };
+    RunDoor(c.args);  // no DOOR.SYS: the reader's message ends a remote start
+    if (c.args.size() == 1) {
+      EXPECT_NE(Fake.PlainOutput.find("DOOR.SYS not found!"), std::string::npos);
+      EXPECT_EQ(Fake.ScreenHeadless, c.headless);
+    } else {
+      EXPECT_FALSE(headlessAtStart);  // the local logon's prompt is the sysop's
+    }
+  }
+}
+
+TEST_F(DoorInitTest, TheOpenLineDecidesWhereTheCallerIs) {
+  for (const bool onStdio : {true, false}) {
+    SCOPED_TRACE(onStdio);
+    rqtest::ResetAllRecords();
+    WriteFile("door.cfg", "GAP\r\n.\r\n");
+    WriteDoorSys();
+    Fake.LineOnStandardIo = onStdio;
+    platform::fake::SetArgs({"door.cfg"});
+    platform::RunProgram([&] {
+      kit::DoorInit();
+      EXPECT_TRUE(Fake.LineOpen);
+      EXPECT_EQ(Fake.ScreenHeadless, onStdio);
+    });
+  }
+}
+
+TEST_F(DoorInitTest, ALocalCallerFromADropFileKeepsTheTerminalAndOpensNoLine) {
+  // A local caller (BaudRate 0) whose DOOR.SYS still names COM1: the door's
+  // own terminal is the caller's screen; the default line (standard input and
+  // output) must not take it.
+  WriteFile("door.cfg", "GAP\r\n.\r\n");
+  WriteFile("DOOR.SYS", "COM1:\r\n0\r\n8\r\n1\r\nN\r\nY\r\nY\r\nY\r\nC:\\BBS\r\nJoe Sysop\r\n");
+  Fake.LineOnStandardIo = true;
+  platform::fake::SetArgs({"door.cfg"});
+  platform::RunProgram([] {
+    kit::DoorInit();
+    EXPECT_EQ(kit::DoorInfo.BaudRate, 0);
+    EXPECT_EQ(kit::DoorInfo.ComPort, 1);
+    EXPECT_FALSE(Fake.LineOpen);
+    EXPECT_FALSE(Fake.ScreenHeadless);
+  });
+}
+
+TEST_F(DoorInitTest, AFatalErrorReachesTheLogAndCallerOfAHeadlessDoor) {
+  for (const bool onStdio : {true, false}) {
+    SCOPED_TRACE(onStdio);
+    rqtest::ResetAllRecords();
+    WriteFile("door.cfg", "GAP\r\n.\r\n");
+    WriteDoorSys();
+    Fake.LineOnStandardIo = onStdio;
+    platform::fake::SetArgs({"door.cfg"});
+    const int code = platform::RunProgram([] {
+      kit::DoorInit();
+      platform::RunError(101);
+    });
+    EXPECT_EQ(code, 101);
+    EXPECT_EQ(Fake.FatalOutput, onStdio ? "\r\nRuntime error 101 (disk write error)\r\n" : "");
+  }
+}
+
 }  // namespace

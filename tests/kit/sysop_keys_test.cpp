@@ -35,7 +35,11 @@ class SysopKeysTest : public rqtest::DoorTest {
  protected:
   // The door as DoorInit leaves it: rows 1-23 for the door, the status line
   // below, a caller at baud (0: a local logon).
+  // The sysop has turned the shell key on (ROPEQUEST_SHELL=1), so that the
+  // shell tests below reach it; ShellKeyDoesNothingUnlessAllowed covers the
+  // other cases.
   void StartDoor(int32_t baud, bool ansi = true) {
+    platform::fake::SetEnv("ROPEQUEST_SHELL", "1");
     kit::DoorInfo.UserName = "Ann Caller";
     kit::DoorInfo.BaudRate = baud;
     kit::DoorInfo.AnsiEnabled = ansi;
@@ -507,6 +511,39 @@ TEST_F(SysopKeysTest, DetectAnsiEndsTheDoorSilentlyOnCarrierLoss) {
 }
 
 // ---- shell ----
+
+TEST_F(SysopKeysTest, ShellKeyDoesNothingUnlessAllowed) {
+  struct {
+    const char* name;
+    const char* setting;   // ROPEQUEST_SHELL
+    bool localTerminal;    // standard input is a terminal
+    bool callerOnStdio;    // that terminal is the caller's line
+    bool shell;
+  } const kCases[] = {
+      {"not set", nullptr, true, false, false},
+      {"set to 0", "0", true, false, false},
+      {"set to yes", "yes", true, false, false},
+      {"set, no terminal", "1", false, false, false},
+      {"set, the terminal is the caller's", "1", true, true, false},
+      {"set, the sysop's own terminal", "1", true, false, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    rqtest::ResetAllRecords();
+    Fake.LocalTerminal = c.localTerminal;
+    Fake.LineOnStandardIo = c.callerOnStdio;
+    StartDoor(2400);
+    Fake.Env.clear();
+    if (c.setting != nullptr) platform::fake::SetEnv("ROPEQUEST_SHELL", c.setting);
+    const size_t sentBefore = Fake.LineOutput.size();
+    platform::fake::TypeKeys(kAltD);
+    EXPECT_EQ(kit::ReadLocalKey(), 0);
+    EXPECT_EQ(Fake.ShellRuns, c.shell ? 1 : 0);
+    // Without the shell the caller is not told of one either.
+    const bool told = Fake.LineOutput.find("Your sysop has dropped to DOS", sentBefore) != std::string::npos;
+    EXPECT_EQ(told, c.shell);
+  }
+}
 
 TEST_F(SysopKeysTest, ShellTellsTheCallerRestoresDirectoryAndRepaints) {
   StartDoor(2400);

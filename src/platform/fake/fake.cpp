@@ -90,6 +90,9 @@ void ConsoleShutdown() {}
 void ConsoleSuspend() {}
 void ConsoleResume() {}
 void SetLocalScreenHeadless(bool headless) { Fake.ScreenHeadless = headless; }
+void BackendFatalText(std::string_view text) {
+  if (Fake.ScreenHeadless) Fake.FatalOutput += text;
+}
 
 // ---- keyboard ----
 bool KeyPressed() { return fake::Ready(Fake.Keys); }
@@ -163,6 +166,7 @@ void WaitForInput(uint32_t maxMs) {
 // ---- process ----
 bool HangupSignalled() { return Fake.Hangup; }
 void ClearHangupSignal() { Fake.Hangup = false; }
+bool ShellAvailable() { return Fake.LocalTerminal && !Fake.ScreenHeadless; }
 void RunShell() {
   ++Fake.ShellRuns;
   if (Fake.ShellAction) Fake.ShellAction();
@@ -184,12 +188,17 @@ std::string ParamStr(int index) {
 }
 
 // ---- caller's line: a loopback ----
+void SerialLineOfferDescriptor(int fd, bool telnet) {
+  Fake.OfferedFd = fd;
+  Fake.OfferedTelnet = telnet;
+}
 bool SerialLineOpen(int port, std::string& error) {
   if (Fake.LineOpenFails) {
     error = "COM" + std::to_string(port) + " (fake line)";
     return false;
   }
   Fake.LineOpen = true;
+  Fake.ScreenHeadless = Fake.LineOnStandardIo;
   return true;
 }
 void SerialLineClose() { Fake.LineOpen = false; }

@@ -25,8 +25,11 @@ struct FakeStateRecord {
   std::deque<TimedBytes> LineInput;    // bytes the caller sends
   std::string LineOutput;              // bytes sent to the caller
   std::string PlainOutput;             // plain start-up lines on the console
+  std::string FatalOutput;             // fatal messages for the log and caller of a headless door
   bool LineOpen = false;
   bool LineOpenFails = false;          // SerialLineOpen reports an error
+  int OfferedFd = -1;                  // SerialLineOfferDescriptor
+  bool OfferedTelnet = false;
   bool Carrier = true;
   uint64_t CarrierLostAtMs = 0;         // when not 0: the caller hangs up at this virtual time
   bool ClearToSend = true;
@@ -35,6 +38,8 @@ struct FakeStateRecord {
   bool Hangup = false;                 // SIGHUP/SIGTERM arrived
   bool ScreenStarted = false;
   bool ScreenHeadless = false;         // SetLocalScreenHeadless
+  bool LocalTerminal = true;           // standard input is a terminal (for the shell)
+  bool LineOnStandardIo = false;       // the line, once open, is the door's standard input/output
   int ShellRuns = 0;
   std::function<void()> ShellAction;   // what the "shell" does while it runs
   uint32_t RefreshCount = 0;

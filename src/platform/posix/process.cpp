@@ -131,11 +131,13 @@ void InstallSignalHandlers() {
 
 void IgnoreInterruptKey() { Handle(SIGINT, SIG_IGN, 0); }
 
+bool ShellAvailable() { return posix::KeyboardIsTerminal(); }
+
 void RunShell() {
   // The shell is for the sysop at the local terminal. Without one (standard
   // input is the caller's line, a pipe or nothing) it would go to whoever is
   // on the other end: then no shell is started.
-  if (!posix::KeyboardIsTerminal()) return;
+  if (!ShellAvailable()) return;
   // The caller is told before the shell starts, not after it ends.
   SerialLineFlush();
   const std::string shell = ShellPath();

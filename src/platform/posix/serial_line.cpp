@@ -1,17 +1,21 @@
 // platform/posix/serial_line.cpp: the caller's line on Linux.
 //
-// ROPEQUEST_COM<n> chooses the line of COM port n:
-//   unset      /dev/ttyS<n-1>
-//   a path     a serial device or pty, raw, HUPCL off so DTR stays up
-//   stdio      standard input and output
-//   fd:N       an inherited descriptor; a socket speaks telnet
+// ROPEQUEST_COM<n> chooses the line of COM port n (platform/line_setting.h):
+// standard input and output unless it names a serial device or pty (raw,
+// HUPCL off so DTR stays up), an inherited descriptor (fd:N speaks telnet on
+// a socket, rawfd:N plain bytes) or a port to connect to (tcp:). When it is
+// not set, a descriptor that the drop file names and the door inherited is
+// the line (SerialLineOfferDescriptor).
 // Carrier is DCD where the device has modem lines; otherwise the line has
 // carrier until it hangs up (end of input, peer closed, pty master gone).
+// A line on the door's own standard input or output makes the local screen
+// headless: that terminal is the caller's, not the sysop's.
 // Output is queued and written by SerialLineFlush, which the platform calls
 // before every wait, and whenever the queue is full.
 #include "platform/serial_line.h"
 
 #include <fcntl.h>
+#include <netdb.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -27,6 +31,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/line_setting.h"
 #include "platform/process.h"
 #include "platform/telnet.h"
 
@@ -34,7 +39,7 @@ namespace platform {
 
 namespace {
 
-enum class LineKind { None, Device, Stdio, Descriptor };
+enum class OpenKind { None, Device, Stdio, Descriptor };
 
 // Large enough that a whole screen (a board is about 6 KB) leaves in one write.
 constexpr size_t kQueueLimit = 16384;
@@ -43,18 +48,19 @@ constexpr size_t kQueueLimit = 16384;
 constexpr int64_t kStallLimitMs = 2160LL * 1000 * 65536 / 1193182;
 
 struct LineRecord {
-  LineKind Kind = LineKind::None;
+  OpenKind Kind = OpenKind::None;
   int InFd = -1;
   int OutFd = -1;
   bool OwnFd = false;      // opened here: closed by SerialLineClose
-  bool Socket = false;     // telnet on both directions
+  bool Socket = false;     // send/recv instead of write/read
+  bool Telnet = false;     // telnet commands filtered in, IAC doubled out
   bool ModemLines = false;
   bool HungUp = false;
   bool InTermiosSaved = false;
   termios SavedInTermios{};
   int SavedInFlags = -1;
   int SavedOutFlags = -1;
-  TelnetState Telnet = TelnetState::Data;
+  TelnetState TelnetIn = TelnetState::Data;
   std::string Queue;
   // CTS as last read, and when (modem lines are read at most once a tick).
   bool Cts = true;
@@ -109,7 +115,7 @@ bool SetNonBlocking(int fd, int& saved) {
 void RestoreAndForget() {
   if (Line.InTermiosSaved) {
     termios t = Line.SavedInTermios;
-    if (Line.Kind == LineKind::Device) t.c_cflag &= static_cast<tcflag_t>(~HUPCL);
+    if (Line.Kind == OpenKind::Device) t.c_cflag &= static_cast<tcflag_t>(~HUPCL);
     tcsetattr(Line.InFd, TCSANOW, &t);
   }
   if (Line.SavedInFlags != -1) fcntl(Line.InFd, F_SETFL, Line.SavedInFlags);
@@ -124,7 +130,7 @@ bool OpenDevice(const std::string& path, std::string& error) {
     error = ErrorText(path, errno);
     return false;
   }
-  Line.Kind = LineKind::Device;
+  Line.Kind = OpenKind::Device;
   Line.InFd = Line.OutFd = fd;
   Line.OwnFd = true;
   if (!isatty(fd)) {
@@ -135,7 +141,7 @@ bool OpenDevice(const std::string& path, std::string& error) {
 }
 
 bool OpenStdio(std::string& error) {
-  Line.Kind = LineKind::Stdio;
+  Line.Kind = OpenKind::Stdio;
   Line.InFd = STDIN_FILENO;
   Line.OutFd = STDOUT_FILENO;
   if (!SetNonBlocking(Line.InFd, Line.SavedInFlags) || !SetNonBlocking(Line.OutFd, Line.SavedOutFlags)) {
@@ -143,34 +149,97 @@ bool OpenStdio(std::string& error) {
     return false;
   }
   if (isatty(Line.InFd) && !SetUpTerminal(Line.InFd, false, "stdio", error)) return false;
-  // The caller owns the terminal: the sysop's screen is not drawn on it.
-  SetLocalScreenHeadless(true);
   return true;
 }
 
-bool OpenDescriptor(const std::string& value, std::string& error) {
-  const std::string digits = value.substr(3);
-  char* end = nullptr;
-  errno = 0;
-  const long fd = std::strtol(digits.c_str(), &end, 10);
-  if (digits.empty() || digits[0] < '0' || digits[0] > '9' || *end != '\0' || errno != 0 || fd > 65535) {
-    error = value + ": not a descriptor number";
-    return false;
-  }
-  Line.Kind = LineKind::Descriptor;
-  Line.InFd = Line.OutFd = static_cast<int>(fd);
+// An inherited descriptor: telnet rules on a socket when asked for, plain
+// bytes otherwise; a terminal is set raw with its modem lines read.
+bool OpenDescriptor(int fd, bool telnet, const std::string& name, std::string& error) {
+  Line.Kind = OpenKind::Descriptor;
+  Line.InFd = Line.OutFd = fd;
   if (!SetNonBlocking(Line.InFd, Line.SavedInFlags)) {
-    error = ErrorText(value, errno);
+    error = ErrorText(name, errno);
     return false;
   }
   struct stat st {};
   Line.Socket = fstat(Line.InFd, &st) == 0 && S_ISSOCK(st.st_mode);
-  if (isatty(Line.InFd) && !SetUpTerminal(Line.InFd, true, value, error)) return false;
-  // A caller on the door's own standard descriptors (as inetd hands a
-  // socket down) has its terminal too.
-  if (fd <= STDERR_FILENO) SetLocalScreenHeadless(true);
+  Line.Telnet = telnet && Line.Socket;
+  if (isatty(Line.InFd) && !SetUpTerminal(Line.InFd, true, name, error)) return false;
   return true;
 }
+
+// Connects to a port the host listens on; plain bytes both ways.
+bool OpenTcp(const LineSetting& setting, std::string& error) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (const int rc = getaddrinfo(setting.Host.c_str(), setting.Port.c_str(), &hints, &found); rc != 0) {
+    error = setting.Value + ": " + gai_strerror(rc);
+    return false;
+  }
+  int fd = -1;
+  int lastError = 0;
+  for (const addrinfo* a = found; a != nullptr && fd < 0; a = a->ai_next) {
+    fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+    if (fd < 0) {
+      lastError = errno;
+      continue;
+    }
+    int rc;
+    do rc = connect(fd, a->ai_addr, a->ai_addrlen);
+    while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+      lastError = errno;
+      close(fd);
+      fd = -1;
+    }
+  }
+  freeaddrinfo(found);
+  if (fd < 0) {
+    error = ErrorText(setting.Value, lastError);
+    return false;
+  }
+  Line.Kind = OpenKind::Descriptor;
+  Line.InFd = Line.OutFd = fd;
+  Line.OwnFd = true;
+  Line.Socket = true;
+  if (!SetNonBlocking(fd, Line.SavedInFlags)) {
+    error = ErrorText(setting.Value, errno);
+    return false;
+  }
+  return true;
+}
+
+// True when descriptor a and descriptor b are the same file or terminal.
+bool SameFile(int a, int b) {
+  struct stat sa {}, sb {};
+  if (fstat(a, &sa) != 0 || fstat(b, &sb) != 0) return false;
+  if (S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode)) return sa.st_rdev == sb.st_rdev;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The caller is on the door's standard input or output: the terminal there
+// is the caller's, so the sysop's screen is not drawn on it and its keys are
+// not the sysop's.
+bool OnStandardIo() {
+  if (Line.Kind == OpenKind::Stdio || Line.InFd <= STDERR_FILENO) return true;
+  return SameFile(Line.InFd, STDIN_FILENO) || SameFile(Line.InFd, STDOUT_FILENO);
+}
+
+// A descriptor the door inherited from its parent: open, and not one of the
+// door's own (those are all opened close-on-exec).
+bool Inherited(int fd) {
+  const int flags = fd >= 0 ? fcntl(fd, F_GETFD) : -1;
+  return flags != -1 && (flags & FD_CLOEXEC) == 0;
+}
+
+// The descriptor a drop file named (DOOR32.SYS), -1 for none.
+struct OfferRecord {
+  int Fd = -1;
+  bool Telnet = false;
+};
+OfferRecord Offer;
 
 void HangUp() {
   Line.HungUp = true;
@@ -187,36 +256,45 @@ bool ModemStatus(int& lines) { return ioctl(Line.InFd, TIOCMGET, &lines) == 0; }
 
 }  // namespace
 
+void SerialLineOfferDescriptor(int fd, bool telnet) { Offer = {fd, telnet}; }
+
 bool SerialLineOpen(int port, std::string& error) {
-  if (Line.Kind != LineKind::None) SerialLineClose();
+  if (Line.Kind != OpenKind::None) SerialLineClose();
   std::signal(SIGPIPE, SIG_IGN);
-  const std::string name = "ROPEQUEST_COM" + std::to_string(port);
-  const char* env = std::getenv(name.c_str());
-  const std::string value = env && *env ? env : "/dev/ttyS" + std::to_string(port - 1);
-  bool ok;
-  if (value == "stdio") {
-    ok = OpenStdio(error);
-  } else if (value.rfind("fd:", 0) == 0) {
-    ok = OpenDescriptor(value, error);
+  const LineSetting setting = ParseLineSetting(GetEnv(LineVariable(port).c_str()));
+  bool ok = false;
+  if (!LineSettingGiven(port) && Inherited(Offer.Fd)) {
+    ok = OpenDescriptor(Offer.Fd, Offer.Telnet, "descriptor " + std::to_string(Offer.Fd), error);
   } else {
-    ok = OpenDevice(value, error);
+    switch (setting.Kind) {
+      case LineKind::Stdio: ok = OpenStdio(error); break;
+      case LineKind::Device: ok = OpenDevice(setting.Path, error); break;
+      case LineKind::TelnetFd: ok = OpenDescriptor(setting.Fd, true, setting.Value, error); break;
+      case LineKind::RawFd: ok = OpenDescriptor(setting.Fd, false, setting.Value, error); break;
+      case LineKind::Tcp: ok = OpenTcp(setting, error); break;
+      case LineKind::Invalid: error = setting.Error; break;
+    }
   }
-  if (!ok) RestoreAndForget();
-  return ok;
+  if (!ok) {
+    RestoreAndForget();
+    return false;
+  }
+  SetLocalScreenHeadless(OnStandardIo());
+  return true;
 }
 
 void SerialLineClose() {
-  if (Line.Kind == LineKind::None) return;
+  if (Line.Kind == OpenKind::None) return;
   SerialLineFlush();
   RestoreAndForget();
 }
 
-bool SerialLineIsOpen() { return Line.Kind != LineKind::None; }
+bool SerialLineIsOpen() { return Line.Kind != OpenKind::None; }
 
-int SerialLinePollFd() { return Line.Kind != LineKind::None && !Line.HungUp ? Line.InFd : -1; }
+int SerialLinePollFd() { return Line.Kind != OpenKind::None && !Line.HungUp ? Line.InFd : -1; }
 
 void SerialLineSetRate(int32_t rate) {
-  if (!Line.InTermiosSaved || Line.Kind == LineKind::Stdio) return;
+  if (!Line.InTermiosSaved || Line.Kind == OpenKind::Stdio) return;
   struct {
     int32_t Rate;
     speed_t Speed;
@@ -238,7 +316,7 @@ void SerialLineSetRate(int32_t rate) {
 }
 
 void SerialLineSetFormat(int dataBits, int parity, int stopBits) {
-  if (!Line.InTermiosSaved || Line.Kind == LineKind::Stdio) return;
+  if (!Line.InTermiosSaved || Line.Kind == OpenKind::Stdio) return;
   termios t{};
   if (tcgetattr(Line.InFd, &t) != 0) return;
   constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
@@ -251,12 +329,12 @@ void SerialLineSetFormat(int dataBits, int parity, int stopBits) {
 }
 
 size_t SerialLineReceive(uint8_t* buffer, size_t max) {
-  if (Line.Kind == LineKind::None || Line.HungUp || max == 0) return 0;
+  if (Line.Kind == OpenKind::None || Line.HungUp || max == 0) return 0;
   for (;;) {
     const ssize_t n = Line.Socket ? recv(Line.InFd, buffer, max, MSG_DONTWAIT) : read(Line.InFd, buffer, max);
     if (n > 0) {
-      if (!Line.Socket) return static_cast<size_t>(n);
-      const size_t kept = TelnetDecode(Line.Telnet, buffer, static_cast<size_t>(n), buffer);
+      if (!Line.Telnet) return static_cast<size_t>(n);
+      const size_t kept = TelnetDecode(Line.TelnetIn, buffer, static_cast<size_t>(n), buffer);
       // Pure negotiation: look for data behind it before reporting none.
       if (kept > 0 || static_cast<size_t>(n) < max) return kept;
       continue;
@@ -269,7 +347,7 @@ size_t SerialLineReceive(uint8_t* buffer, size_t max) {
 }
 
 bool SerialLineCarrier() {
-  if (Line.Kind == LineKind::None || Line.HungUp) return false;
+  if (Line.Kind == OpenKind::None || Line.HungUp) return false;
   if (Line.ModemLines) {
     int lines = 0;
     if (ModemStatus(lines)) return (lines & TIOCM_CAR) != 0;
@@ -302,10 +380,10 @@ bool SerialLineClearToSend() {
 }
 
 bool SerialLineSend(uint8_t b) {
-  if (Line.Kind == LineKind::None) return false;
+  if (Line.Kind == OpenKind::None) return false;
   if (Line.HungUp) return true;  // nobody is listening: the byte goes nowhere at once
   if (Line.Queue.size() + 2 > kQueueLimit) SerialLineFlush();
-  if (Line.Socket) {
+  if (Line.Telnet) {
     TelnetEncode(b, Line.Queue);
   } else {
     Line.Queue.push_back(static_cast<char>(b));
@@ -314,7 +392,7 @@ bool SerialLineSend(uint8_t b) {
 }
 
 void SerialLineFlush() {
-  if (Line.Kind == LineKind::None || Line.Queue.empty()) return;
+  if (Line.Kind == OpenKind::None || Line.Queue.empty()) return;
   if (Line.HungUp) {
     Line.Queue.clear();
     return;

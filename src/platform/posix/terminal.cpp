@@ -9,6 +9,7 @@
 // sends only the cells that changed, once per ConsoleRefresh.
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "platform/cp437.h"
 #include "platform/posix/posix.h"
 #include "platform/screen_renderer.h"
+#include "platform/serial_line.h"
 #include "platform/text_colours.h"
 
 // term.h defines many lower-case macros (lines, columns, bell ...): it comes
@@ -48,6 +50,7 @@ struct TerminalRecord {
   TerminalProfile Profile;         // size, margins and the strings that drive it
   ScreenRendererRecord Screen;     // what the terminal shows
   std::string Plain;               // plain start-up text not yet written
+  std::string CallerPlain;         // the same text for a caller on standard output
   bool PlainLineOpen = false;      // plain text was written after the last line end
   int PlainAttr = 7;               // colour of the plain text on the terminal (7: its normal colours)
   std::string Out;                 // renderer output being built
@@ -145,10 +148,39 @@ bool ShouldDraw() { return !Term.Headless && IsTerminal(kOut) && LoadTermInfo();
 
 int PlainFd() { return (!Term.Headless && IsTerminal(kOut)) ? kOut : 2; }
 
+// With the caller on standard output, the host's log is standard error,
+// unless that is the caller's terminal too (a host that runs the door on a
+// pty gives it all three descriptors): then the caller's copy is all.
+bool LogIsCallers() {
+  static int answer = -1;
+  if (answer < 0) {
+    struct stat out {}, err {};
+    answer = ::fstat(kOut, &out) == 0 && ::fstat(2, &err) == 0 &&
+                     (S_ISCHR(out.st_mode) ? out.st_rdev == err.st_rdev
+                                           : out.st_dev == err.st_dev && out.st_ino == err.st_ino)
+                 ? 1
+                 : 0;
+  }
+  return answer == 1;
+}
+
 void FlushPlain() {
-  if (Term.Plain.empty()) return;
-  WriteAll(PlainFd(), Term.Plain.data(), Term.Plain.size());
+  if (!Term.Plain.empty() && !(Term.Headless && LogIsCallers()))
+    WriteAll(PlainFd(), Term.Plain.data(), Term.Plain.size());
   Term.Plain.clear();
+  if (!Term.CallerPlain.empty()) WriteAll(kOut, Term.CallerPlain.data(), Term.CallerPlain.size());
+  Term.CallerPlain.clear();
+}
+
+// The caller's copy of a plain line: CP437 bytes as the caller's terminal
+// shows them, lines ending in CR LF, and no bells, colours or other control
+// codes, which a terminal the door has not prepared would show as garbage.
+void AppendCallerPlain(std::string& out, uint8_t c) {
+  if (c == '\n') {
+    out += "\r\n";
+  } else if (c >= 32 && c != 127) {
+    out.push_back(static_cast<char>(c));
+  }
 }
 
 void PutCursorAddress(std::string& out, int row, int column) { Put(out, tiparm(Caps.Cup.c_str(), row, column)); }
@@ -268,6 +300,7 @@ void SetPlainColour(uint8_t attr) {
 void BackendPlainChar(uint8_t c) {
   const bool toTerminal = IsTerminal(PlainFd());
   Term.PlainLineOpen = c != '\n';
+  if (Term.Headless) AppendCallerPlain(Term.CallerPlain, c);
   switch (c) {
     case '\r':
       if (toTerminal) Term.Plain.push_back('\r');
@@ -338,6 +371,7 @@ void ConsoleShutdown() {
   // what follows starts on a line of its own.
   if (Term.PlainLineOpen && !Term.Drawing) {
     Term.Plain += IsTerminal(PlainFd()) ? "\r\n" : "\n";
+    if (Term.Headless) AppendCallerPlain(Term.CallerPlain, '\n');
     Term.PlainLineOpen = false;
   }
   if (!Term.Drawing && IsTerminal(PlainFd())) SetPlainColour(7);
@@ -374,6 +408,25 @@ void ConsoleResume() {
   WriteAll(kOut, out.data(), out.size());
   InvalidateScreen(Term.Screen);
   ConsoleRefresh();
+}
+
+void BackendFatalText(std::string_view text) {
+  if (!Term.Headless) return;  // the sysop's terminal shows it
+  for (const char c : text) {
+    const auto b = static_cast<uint8_t>(c);
+    if (b == '\r') continue;
+    if (b >= 32 || b == '\n') AppendCp437AsUtf8(Term.Plain, b);
+  }
+  std::string caller;
+  for (const char c : text) AppendCallerPlain(caller, static_cast<uint8_t>(c));
+  if (SerialLineIsOpen()) {
+    // Behind what the caller's line has queued, in the line's own encoding.
+    for (const char c : caller) SerialLineSend(static_cast<uint8_t>(c));
+    SerialLineFlush();
+  } else {
+    Term.CallerPlain += caller;
+  }
+  FlushPlain();
 }
 
 void SetLocalScreenHeadless(bool headless) {
