@@ -212,10 +212,16 @@ bool OpenTcp(const LineSetting& setting, std::string& error) {
 }
 
 // True when descriptor a and descriptor b are the same file or terminal.
+// /dev/tty is the controlling terminal under another device number: two
+// terminals that are the controlling terminal of one session are one.
 bool SameFile(int a, int b) {
   struct stat sa {}, sb {};
   if (fstat(a, &sa) != 0 || fstat(b, &sb) != 0) return false;
-  if (S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode)) return sa.st_rdev == sb.st_rdev;
+  if (S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode)) {
+    if (sa.st_rdev == sb.st_rdev) return true;
+    const pid_t session = isatty(a) ? tcgetsid(a) : -1;
+    return session != -1 && isatty(b) && tcgetsid(b) == session;
+  }
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
