@@ -152,6 +152,42 @@ int File::CreateNew(std::string_view dosPath) {
   return kDosOk;
 }
 
+int File::OpenOrCreate(std::string_view dosPath) {
+  Close();
+  const std::string host = HostPath(dosPath);
+  fd_ = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd_ < 0) return errno == ENOENT ? kDosPathNotFound : Fail();
+  return kDosOk;
+}
+
+namespace {
+
+int SetWholeFileLock(int fd, short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 0;  // to the end of the file, however long it grows
+  // A signal (SIGHUP, SIGTERM) interrupts the wait; the holder finishes its
+  // one write soon, so wait on: the next key wait ends the visit.
+  while (::fcntl(fd, F_OFD_SETLKW, &lock) != 0) {
+    if (errno != EINTR) return Fail();
+  }
+  return kDosOk;
+}
+
+}  // namespace
+
+int File::LockExclusive() {
+  if (fd_ < 0) return kDosFileNotOpen;
+  return SetWholeFileLock(fd_, F_WRLCK);
+}
+
+int File::Unlock() {
+  if (fd_ < 0) return kDosFileNotOpen;
+  return SetWholeFileLock(fd_, F_UNLCK);
+}
+
 int File::Seek(int64_t position) {
   if (fd_ < 0) return kDosFileNotOpen;
   if (::lseek(fd_, position, SEEK_SET) < 0) return Fail();

@@ -56,6 +56,7 @@ class File {
   int Open(std::string_view dosPath, FileMode mode);  // existing file
   int Create(std::string_view dosPath);               // create or empty, read/write
   int CreateNew(std::string_view dosPath);            // only when absent (else kDosFileExists)
+  int OpenOrCreate(std::string_view dosPath);         // read/write; created when absent, never emptied
   int Seek(int64_t position);
   int Size(int64_t& size);
   // Reads up to n bytes; got < n only at the end of the file.
@@ -74,6 +75,13 @@ class File {
   // Reads from the current position to the end of the file, appending to
   // bytes; after a failure bytes holds what was read before it.
   int ReadToEnd(std::string& bytes);
+  // An exclusive lock on the whole file that belongs to this open file (an
+  // open-file-description lock): it excludes every other open of the file, in
+  // this process or another, and the kernel drops it when the file is closed
+  // or its process dies, so a crashed node never blocks the others. Waits as
+  // long as another open holds it.
+  int LockExclusive();
+  int Unlock();
   int Close();
   bool IsOpen() const { return fd_ >= 0; }
 

@@ -6,6 +6,14 @@
 // player file, the word file and the score files goes through GuardedWrite.
 // The flag is advisory: readers ignore it. Creating, writing, closing or
 // deleting the flag file fails as a fatal file error (platform::RunError).
+//
+// The flag alone cannot keep two nodes apart: a node that stalls for five
+// seconds has its flag taken over. So while a node has the flag raised it
+// also holds an exclusive lock on "data/busy.lck" (an open-file-description
+// lock, dropped by the kernel when the node dies). The flag keeps its notices,
+// its one wait and its take-over; the lock is what makes the writes one at a
+// time. The lock file stays in place: removing it would let two nodes lock
+// two different files.
 #pragma once
 
 #include <functional>
@@ -14,6 +22,7 @@
 namespace support {
 
 constexpr const char* kBusyFlagName = "data/busy.$$$";
+constexpr const char* kBusyLockName = "data/busy.lck";
 
 // True when the flag file exists at the moment of the call.
 bool BusyFlagExists();
@@ -34,8 +43,16 @@ enum class WaitNotice {
 // testing at the same moment cannot both go ahead. A node that finds the flag
 // raised shows the notice, waits once (5000 ms), removes the flag and raises
 // it as its own whatever happened meanwhile: the waiter never waits twice.
-// Then write() runs and the flag is removed. guardedName is the data file's
-// name as the writer opens it ("data\Stats.Dat"); it is only shown.
+// Then the node waits for the lock (a node it took the flag over from may
+// still be writing), write() runs, the flag is removed and the lock dropped.
+// guardedName is the data file's name as the writer opens it
+// ("data\Stats.Dat"); it is only shown.
+//
+// A GuardedWrite inside write() runs at once under the same flag and lock, so
+// a read-modify-write of a shared file is one GuardedWrite around the read,
+// the change and the write. If write() stops the program (a fatal file error,
+// a full disk), the flag and the lock are taken down before it ends, so that
+// no other node waits for a flag that nobody holds.
 void GuardedWrite(std::string_view guardedName, WaitNotice notice, const std::function<void()>& write);
 
 }  // namespace support
