@@ -238,7 +238,7 @@ void WordLost() {
   support::Print("You're swingin'!");
   kit::DoorSetColor(kRed, kCyan);
   GameState.WordDone = true;
-  const std::string solution = "Your word was " + GameState.Word;
+  const std::string solution = "Your word was " + support::ShownText(GameState.Word);
   kit::DoorGotoXY(CentredColumn(solution.size()), 13);
   support::Print(solution);
   platform::Delay(2000);

@@ -27,7 +27,7 @@ std::string ScoreText(long double score) {
 // ends at column 66.
 void ListLine(int16_t row, int16_t nameColumn, const std::string& name, long double score) {
   kit::DoorGotoXY(nameColumn, row);
-  support::Print(name);
+  support::Print(support::ShownText(name));
   kit::DoorGotoXY(50, row);
   support::Print(support::PadLeft(ScoreText(score), 16));
 }
@@ -73,7 +73,7 @@ void ShowYourInfo() {
   screens::DrawYourInfoFrame();
   kit::ColLightBlue();
   kit::DoorGotoXY(33, 10);
-  support::Print(Player.Name);
+  support::Print(support::ShownText(Player.Name));
   kit::DoorGotoXY(33, 12);
   support::Print(ScoreText(Player.TodayScore));
   kit::DoorGotoXY(33, 14);
@@ -82,7 +82,7 @@ void ShowYourInfo() {
   support::Print(support::NumToStr(Player.WordsPlayed) + " of " +
                  support::NumToStr(Player.WordsAllowed));
   kit::DoorGotoXY(33, 18);
-  support::Print(Player.LastPlayed);
+  support::Print(support::ShownText(Player.LastPlayed));
   kit::DoorGotoXY(33, 22);
   support::Pause();
 }

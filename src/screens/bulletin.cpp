@@ -57,7 +57,7 @@ std::string PlaceLine(int place, const BulletinPlace& entry) {
   std::string line = "       " + kLeftEdge + Sgr("40");
   line += place == 10 ? " " : "  ";
   line += Sgr("0;1") + std::to_string(place) + " ";
-  line += nameColour + entry.Name;
+  line += nameColour + support::ShownText(entry.Name);
   if (entry.Name.size() < 29) line += std::string(29 - entry.Name.size(), ' ');
   line += Sgr("0;1;33") + " $ ";
   line += nameColour + score;

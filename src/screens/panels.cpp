@@ -162,7 +162,7 @@ void ShowTodaysHigh(std::string_view bestName, long double bestScore) {
   SendPieces(pieces);
   std::string score = support::RealToStr(bestScore, 10);
   support::InsertCommas(score);
-  const std::string text = kit::CutText("Today's High : " + std::string(bestName) + " - " + score);
+  const std::string text = kit::CutText("Today's High : " + support::ShownText(bestName) + " - " + score);
   kit::DoorSetColor(0, 3);
   kit::DoorGotoXY(static_cast<int16_t>(41 - static_cast<int>(text.size()) / 2), 5);
   support::Print(text);

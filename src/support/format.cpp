@@ -89,6 +89,15 @@ std::string UpperStr(std::string_view text) {
   return result;
 }
 
+std::string ShownText(std::string_view text) {
+  std::string result(text);
+  for (char& ch : result) {
+    const auto byte = static_cast<uint8_t>(ch);
+    if (byte < 32 || byte == 127) ch = ' ';
+  }
+  return result;
+}
+
 std::string CenterStr(std::string_view text) {
   std::string result(text);
   const int n = 40 - static_cast<int>(text.size()) / 2;

@@ -15,6 +15,11 @@ int32_t StrToNum(std::string_view text);
 std::string PadLeft(std::string_view text, int16_t width);
 void InsertCommas(std::string& text);
 std::string UpperStr(std::string_view text);
+// Text from a drop file or a data file as a caller may be shown it: every
+// control byte (0-31 and 127) becomes a blank, so that a name holding ESC or
+// BEL cannot drive another caller's terminal. Only what is shown changes;
+// stored names keep their bytes.
+std::string ShownText(std::string_view text);
 std::string CenterStr(std::string_view text);
 std::string TwoDigits(std::string_view text);
 std::string TodayStr();

@@ -8,6 +8,7 @@
 #include "game/score_tables.h"
 #include "kit/door_info.h"
 #include "platform/fake/fake.h"
+#include "screens/bulletin.h"
 
 namespace {
 
@@ -76,6 +77,45 @@ TEST_F(ScoreScreensTest, YourInfoShowsTheCallersRecord) {
   EXPECT_EQ(TextOnScreen(33, 16, 8), "3 of 10 ");
   EXPECT_EQ(TextOnScreen(33, 18, 8), "10/04/94");
   EXPECT_EQ(AttrAt(33, 10), kLightBlue);
+}
+
+TEST_F(ScoreScreensTest, ControlBytesOfANameAreShownAsBlanksWhileThePlayerFileKeepsThem) {
+  // A name holding ESC, BEL and CR, as a BBS might hand it over.
+  // ESC ] 0 ; text BEL would retitle the caller's terminal window.
+  const std::string name = "Eve\x1B]0;pwn\x07\rX";
+  const std::string shown = "Eve ]0;pwn  X";
+  StartRemoteDoor();
+  WritePlayerFile({{.Name = name, .TotalScore = 700}});
+  const auto stored = ReadFileBytes("data/RpQuest.Dat");
+  game::LoadTopTen();
+  TypeKeysThenStop(" ");
+  EXPECT_TRUE(RunsToTheEnd([] { game::ShowHighScores(); }));
+  EXPECT_EQ(TextOnScreen(17, 12, 14), shown + " ");
+  const std::string& sent = platform::fake::Fake.LineOutput;
+  EXPECT_NE(sent.find(shown), std::string::npos);
+  EXPECT_EQ(sent.find('\x07'), std::string::npos);
+  EXPECT_EQ(sent.find("\x1B]"), std::string::npos);
+
+  screens::BulletinTable table;
+  for (size_t place = 0; place < table.size(); ++place)
+    table[place] = {game::TopTen.TopNames[place], game::TopTen.TopScores[place]};
+  screens::WriteTopTenBulletin(table);
+  const auto bulletin = ReadFileBytes("ROPE_TOP.ANS");
+  const std::string text(bulletin.begin(), bulletin.end());
+  EXPECT_NE(text.find(shown + std::string(29 - name.size(), ' ')), std::string::npos);
+  EXPECT_EQ(text.find('\x07'), std::string::npos);
+  EXPECT_EQ(text.find("\x1B]"), std::string::npos);
+  // Bare CRs: none; every CR ends a line.
+  for (size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at + 1))
+    EXPECT_EQ(text.at(at + 1), '\n');
+
+  // The stored bytes stay, so the player still finds his record.
+  EXPECT_EQ(game::TopTen.TopNames[0], name);
+  EXPECT_EQ(ReadFileBytes("data/RpQuest.Dat"), stored);
+  kit::DoorInfo.UserName = name;
+  game::FindOrCreatePlayer();
+  EXPECT_EQ(game::Player.Index, 0);
+  EXPECT_EQ(game::PlayerCount, 1);
 }
 
 }  // namespace
