@@ -156,7 +156,7 @@ int File::OpenOrCreate(std::string_view dosPath) {
   Close();
   const std::string host = HostPath(dosPath);
   fd_ = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd_ < 0) return errno == ENOENT ? kDosPathNotFound : Fail();
+  if (fd_ < 0) return Fail(FileCall::MakeName);
   return kDosOk;
 }
 
