@@ -37,7 +37,8 @@ TEST_F(FirstStartTest, DataFilesOfAFirstStartInAnEmptyDirectory) {
   game::LoadGameData();
 
   EXPECT_EQ(Tree(), (std::vector<std::string>{"RpQuest.Wrd", "data/", "data/HallFame.Dat", "data/HighScor.Dat",
-                                              "data/RpQuest.Dat", "data/Stats.Dat"}));
+                                              "data/RpQuest.Dat", "data/Stats.Dat",
+                                              "data/busy.lck"}));  // the writers' lock file stays
   Bytes stats(489, 0);
   Put(stats, 0, {1});       // bells on
   Put(stats, 5, {10, 0});   // 10 turns

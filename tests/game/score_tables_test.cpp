@@ -158,7 +158,9 @@ TEST_F(ScoreTablesTest, WriteRecreatesAFileThatAnotherNodeJustDeleted) {
   PutText(top, 0, "Ann");
   EXPECT_EQ(rqtest::ReadFileBytes("data/HighScor.Dat"), top);
   EXPECT_EQ(rqtest::ReadFileBytes("data/HallFame.Dat"), HallOfFameBytes("Oct"));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("data"), std::filesystem::directory_iterator()), 3);
+  // The three files and the writers' lock file, nothing else.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("data"), std::filesystem::directory_iterator()), 4);
+  EXPECT_TRUE(std::filesystem::exists("data/busy.lck"));
 }
 
 TEST_F(ScoreTablesTest, WriterFindingTheFlagShowsItsLineWaitsAndTakesOver) {

@@ -283,9 +283,10 @@ TEST_F(VisitTest, TheFirstStartCreatesTheDataFilesInOrder) {
     for (char* p = buffer; p < buffer + n;) {
       const auto* event = reinterpret_cast<const inotify_event*>(p);
       const std::string name = event->len ? event->name : "";
-      // The busy flag and the temporaries a new file is written through do
-      // not count; the file appears under its name once complete.
-      if (name != "busy.$$$" && name.rfind(".", 0) != 0) created.push_back((event->wd == data ? "data/" : "") + name);
+      // The busy flag, the writers' lock file and the temporaries a new file
+      // is written through do not count; the file appears under its name
+      // once complete.
+      if (name != "busy.$$$" && name != "busy.lck" && name.rfind(".", 0) != 0) created.push_back((event->wd == data ? "data/" : "") + name);
       p += sizeof(inotify_event) + event->len;
     }
   }
