@@ -58,6 +58,7 @@ void Write(const ScoreTable<Record, N>& table, support::WaitNotice notice) {
 // own defaults, or a table it has just rebuilt) is read, not overwritten.
 template <typename Record, size_t N>
 void Load(const ScoreTable<Record, N>& table) {
+  platform::LookupScope scope;
   std::array<uint8_t, N> bytes{};
   switch (LoadRecord(table.file, bytes.data())) {
     case LoadResult::Read: table.record = table.decode(bytes); return;

@@ -17,6 +17,7 @@ constexpr const char* kSupportFiles[] = {"chaincnv.exe", "chaincnv.doc", "wwiv.t
 }  // namespace
 
 void InstallSupportFiles() {
+  platform::LookupScope scope;  // the door's directory is read once for all the names
   if (!support::DirExists("data")) support::CheckFileError(platform::MakeDir("data"));
   for (const char* file : kSupportFiles) {
     // A directory counts for the search but cannot be copied; it is left alone.

@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <map>
 #include <vector>
 
 namespace platform {
@@ -52,26 +54,6 @@ std::vector<std::string> SplitComponents(std::string_view path) {
   return parts;
 }
 
-// The entry of dir whose name equals name without regard to case; the exact
-// spelling wins when both exist.
-std::string MatchEntry(const std::string& dir, const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return name;
-  struct stat st {};
-  const std::string exact = (dir.empty() ? "" : dir + "/") + name;
-  if (::stat(exact.empty() ? "." : exact.c_str(), &st) == 0) return name;
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return name;
-  std::string found = name;
-  while (dirent* e = ::readdir(d)) {
-    if (::strcasecmp(e->d_name, name.c_str()) == 0) {
-      found = e->d_name;
-      break;
-    }
-  }
-  ::closedir(d);
-  return found;
-}
-
 // Splits a host path into its directory ("" for the current one) and name.
 void SplitDir(const std::string& host, std::string& dir, std::string& name) {
   const auto slash = host.rfind('/');
@@ -94,10 +76,70 @@ bool DirectoryMissing(const std::string& host) {
   return !dir.empty() && ::stat(dir.c_str(), &st) != 0;
 }
 
-}  // namespace
+// Directory listings kept while a LookupScope is open, by host directory
+// path ("." for the current one). This process's own creations and
+// deletions are entered into them, so that they stay true for its lookups.
+struct ListingCache {
+  int scopes = 0;
+  std::map<std::string, std::vector<std::string>> listings;
+};
+ListingCache listingCache;
 
-std::string HostPath(std::string_view dosPath) {
-  const auto parts = SplitComponents(dosPath);
+std::string DirKey(const std::string& dir) { return dir.empty() ? "." : dir; }
+
+// The names in dir (without "." and ".."), scanned at most once per scope;
+// nullptr when the directory cannot be read.
+const std::vector<std::string>* Listing(const std::string& dir, std::vector<std::string>& scratch) {
+  const std::string key = DirKey(dir);
+  if (listingCache.scopes > 0) {
+    if (auto it = listingCache.listings.find(key); it != listingCache.listings.end()) return &it->second;
+  }
+  DIR* d = ::opendir(key.c_str());
+  if (d == nullptr) return nullptr;
+  scratch.clear();
+  while (dirent* e = ::readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (name != "." && name != "..") scratch.emplace_back(name);
+  }
+  ::closedir(d);
+  if (listingCache.scopes == 0) return &scratch;
+  return &(listingCache.listings[key] = std::move(scratch));
+}
+
+// Enters a name this process created (added) or removed into a kept listing.
+void NoteEntry(const std::string& host, bool added) {
+  if (listingCache.scopes == 0) return;
+  std::string dir, name;
+  SplitDir(host, dir, name);
+  const auto it = listingCache.listings.find(DirKey(dir));
+  if (it == listingCache.listings.end()) return;
+  auto& names = it->second;
+  const auto at = std::find(names.begin(), names.end(), name);
+  if (added && at == names.end()) names.push_back(name);
+  if (!added && at != names.end()) names.erase(at);
+}
+
+// The entry of dir whose name equals name without regard to case; the exact
+// spelling wins when both exist. The directory is scanned only when the
+// exact spelling is missing.
+std::string MatchEntry(const std::string& dir, const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return name;
+  struct stat st {};
+  const std::string exact = (dir.empty() ? "" : dir + "/") + name;
+  if (::stat(exact.c_str(), &st) == 0) return name;
+  std::vector<std::string> scratch;
+  const auto* names = Listing(dir, scratch);
+  if (names == nullptr) return name;
+  for (const std::string& entry : *names) {
+    if (::strcasecmp(entry.c_str(), name.c_str()) == 0) return entry;
+  }
+  return name;
+}
+
+// Joins the components of a DOS path into a host path, each one passed
+// through match (given the host directory so far, "" for the current one).
+template <typename Match>
+std::string JoinComponents(const std::vector<std::string>& parts, Match match) {
   std::string host;
   for (size_t i = 0; i < parts.size(); ++i) {
     if (i == 0 && parts[i].empty() && parts.size() > 1) {
@@ -105,8 +147,7 @@ std::string HostPath(std::string_view dosPath) {
       continue;
     }
     if (parts[i].empty()) continue;
-    const std::string dir = host == "/" ? "/" : (host.empty() ? "" : host);
-    const std::string entry = MatchEntry(dir == "/" ? "/" : dir, parts[i]);
+    const std::string entry = match(host, parts[i]);
     if (host.empty()) {
       host = entry;
     } else if (host == "/") {
@@ -118,15 +159,47 @@ std::string HostPath(std::string_view dosPath) {
   return host;
 }
 
+}  // namespace
+
+LookupScope::LookupScope() { ++listingCache.scopes; }
+
+LookupScope::~LookupScope() {
+  if (--listingCache.scopes == 0) listingCache.listings.clear();
+}
+
+namespace {
+
+// The host path for a DOS path, with the stat of what it names; exists is
+// false when nothing is there.
+std::string Resolve(std::string_view dosPath, struct stat& st, bool& exists) {
+  const auto parts = SplitComponents(dosPath);
+  // The exact spelling first: one look-up when the path exists as written.
+  const std::string spelled = JoinComponents(parts, [](const std::string&, const std::string& part) { return part; });
+  exists = ::stat(spelled.c_str(), &st) == 0;
+  if (exists) return spelled;
+  const std::string host = JoinComponents(parts, MatchEntry);
+  if (host != spelled) exists = ::stat(host.c_str(), &st) == 0;
+  return host;
+}
+
+}  // namespace
+
+std::string HostPath(std::string_view dosPath) {
+  struct stat st {};
+  bool exists = false;
+  return Resolve(dosPath, st, exists);
+}
+
 File::~File() {
   if (fd_ >= 0) ::close(fd_);
 }
 
 int File::Open(std::string_view dosPath, FileMode mode) {
   Close();
-  const std::string host = HostPath(dosPath);
   struct stat st {};
-  if (::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kDosAccessDenied;
+  bool exists = false;
+  const std::string host = Resolve(dosPath, st, exists);
+  if (exists && S_ISDIR(st.st_mode)) return kDosAccessDenied;
   fd_ = ::open(host.c_str(), (mode == FileMode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC);
   if (fd_ < 0) {
     const int err = errno;
@@ -141,6 +214,7 @@ int File::Create(std::string_view dosPath) {
   const std::string host = HostPath(dosPath);
   fd_ = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) return Fail(FileCall::MakeName);
+  NoteEntry(host, true);
   return kDosOk;
 }
 
@@ -149,6 +223,7 @@ int File::CreateNew(std::string_view dosPath) {
   const std::string host = HostPath(dosPath);
   fd_ = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd_ < 0) return Fail(FileCall::MakeNewName);
+  NoteEntry(host, true);
   return kDosOk;
 }
 
@@ -157,6 +232,7 @@ int File::OpenOrCreate(std::string_view dosPath) {
   const std::string host = HostPath(dosPath);
   fd_ = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd_ < 0) return Fail(FileCall::MakeName);
+  NoteEntry(host, true);
   return kDosOk;
 }
 
@@ -305,6 +381,7 @@ int CreateNewWithContent(std::string_view dosPath, const uint8_t* data, size_t n
   }
   if (::close(fd) != 0 && rc == kDosOk) rc = Fail();
   if (rc == kDosOk && ::link(temp.c_str(), host.c_str()) != 0) rc = Fail(FileCall::MakeNewName);
+  if (rc == kDosOk) NoteEntry(host, true);
   ::unlink(temp.c_str());
   return rc;
 }
@@ -318,25 +395,24 @@ int ReadWholeFile(std::string_view dosPath, std::string& bytes) {
 }
 
 bool FindAny(std::string_view dosPattern) {
-  const std::string host = HostPath(dosPattern);
-  std::string dir, name;
-  SplitDir(host, dir, name);
-  if (name.find_first_of("*?") == std::string::npos) {
+  const auto slash = dosPattern.find_last_of("\\/");
+  const std::string_view pattern = slash == std::string_view::npos ? dosPattern : dosPattern.substr(slash + 1);
+  if (pattern.find_first_of("*?") == std::string_view::npos) {
     struct stat st {};
-    return ::stat(host.c_str(), &st) == 0;
+    bool exists = false;
+    Resolve(dosPattern, st, exists);
+    return exists;
   }
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return false;
-  bool found = false;
-  while (dirent* e = ::readdir(d)) {
-    if (std::string_view(e->d_name) == "." || std::string_view(e->d_name) == "..") continue;
-    if (::fnmatch(name.c_str(), e->d_name, FNM_CASEFOLD) == 0) {
-      found = true;
-      break;
-    }
+  // Wildcards: one scan of the directory they are in.
+  const std::string dir = slash == std::string_view::npos ? "" : (slash == 0 ? "/" : HostPath(dosPattern.substr(0, slash)));
+  std::vector<std::string> scratch;
+  const auto* names = Listing(dir, scratch);
+  if (names == nullptr) return false;
+  const std::string name(pattern);
+  for (const std::string& entry : *names) {
+    if (::fnmatch(name.c_str(), entry.c_str(), FNM_CASEFOLD) == 0) return true;
   }
-  ::closedir(d);
-  return found;
+  return false;
 }
 
 int GetAttributes(std::string_view dosPath, uint16_t& attributes) {
@@ -349,7 +425,9 @@ int GetAttributes(std::string_view dosPath, uint16_t& attributes) {
 }
 
 int MakeDir(std::string_view dosPath) {
-  if (::mkdir(HostPath(dosPath).c_str(), 0777) != 0) return Fail(FileCall::MakeName);
+  const std::string host = HostPath(dosPath);
+  if (::mkdir(host.c_str(), 0777) != 0) return Fail(FileCall::MakeName);
+  NoteEntry(host, true);
   return kDosOk;
 }
 
@@ -361,12 +439,17 @@ int CopyFileMode(std::string_view from, std::string_view to) {
 }
 
 int EraseFile(std::string_view dosPath) {
-  if (::unlink(HostPath(dosPath).c_str()) != 0) return Fail();
+  const std::string host = HostPath(dosPath);
+  if (::unlink(host.c_str()) != 0) return Fail();
+  NoteEntry(host, false);
   return kDosOk;
 }
 
 int RenameFile(std::string_view from, std::string_view to) {
-  if (::rename(HostPath(from).c_str(), HostPath(to).c_str()) != 0) return Fail();
+  const std::string hostFrom = HostPath(from), hostTo = HostPath(to);
+  if (::rename(hostFrom.c_str(), hostTo.c_str()) != 0) return Fail();
+  NoteEntry(hostFrom, false);
+  NoteEntry(hostTo, true);
   return kDosOk;
 }
 

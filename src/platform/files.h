@@ -40,8 +40,24 @@ int DosErrorFromErrno(int err, FileCall call = FileCall::UseName);
 
 // The host path for a DOS path: separators turned into '/', and each existing
 // component matched without regard to case. Missing components keep their
-// spelling.
+// spelling. A path that exists as written costs one look-up; a directory is
+// read only when a name in it is missing in the exact spelling.
 std::string HostPath(std::string_view dosPath);
+
+// While one is alive, a directory read for a name missing in the exact
+// spelling is read once and its listing reused by later look-ups, with this
+// process's own creations and deletions entered into it; the listings are
+// dropped when the last scope ends. One operation on the data files (a
+// guarded write, a load that creates its file) holds one, so a directory is
+// scanned once per operation. Names another process adds meanwhile in
+// another letter case are seen by the next operation.
+class LookupScope {
+ public:
+  LookupScope();
+  ~LookupScope();
+  LookupScope(const LookupScope&) = delete;
+  LookupScope& operator=(const LookupScope&) = delete;
+};
 
 enum class FileMode { Read, ReadWrite };
 

@@ -107,6 +107,7 @@ std::string TopTenBulletinText(const BulletinTable& table) {
 
 void WriteTopTenBulletin(const BulletinTable& table) {
   const std::string text = TopTenBulletinText(table);
+  platform::LookupScope scope;
   if (platform::FindAny(kBulletinFile)) {
     if (int err = platform::EraseFile(kBulletinFile)) platform::RunError(err);
   }

@@ -91,6 +91,9 @@ void ClearBusyFlag() {
 }
 
 void GuardedWrite(std::string_view guardedName, WaitNotice notice, const std::function<void()>& write) {
+  // The flag, its lock and the data file are looked up in one directory:
+  // read it once.
+  platform::LookupScope scope;
   if (holdDepth > 0) {
     write();
     return;
