@@ -1,8 +1,8 @@
 // game/player_file.cpp: the player file "data\RpQuest.Dat".
 #include "game/player_file.h"
 
-#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "kit/door_info.h"
 #include "platform/files.h"
@@ -23,13 +23,24 @@ using support::CheckFileError;
 // The caller's name as stored: cut to the 30 characters of the Name field.
 std::string CallerName() { return kit::DoorInfo.UserName.substr(0, kPlayerNameLength); }
 
+// True when UpperStr(name) equals upperKey, without building the string:
+// a scan compares every name in the file.
+bool SameUpperCase(std::string_view name, const std::string& upperKey) {
+  if (name.size() != upperKey.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char ch = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
+    if (ch != upperKey[i]) return false;
+  }
+  return true;
+}
+
 // Searches records from..to (1-based) for key (upper case); true when found,
 // with the record in found.
 bool FindName(int32_t from, int32_t to, const std::string& key, PlayerRecord& found) {
   bool matched = false;
-  ScanPlayers(from, to, [&](int32_t, const PlayerRecord& record) {
-    if (support::UpperStr(record.Name) != key) return true;
-    found = record;
+  ScanPlayers(from, to, [&](int32_t, const PlayerView& player) {
+    if (!SameUpperCase(player.Name(), key)) return true;
+    found = player.Decode();
     matched = true;
     return false;
   });
@@ -94,12 +105,8 @@ void ReadPlayer(int16_t n, PlayerRecord& record) {
   record = DecodePlayer(bytes);
 }
 
-void ScanPlayers(int32_t from, int32_t to, const std::function<bool(int32_t n, const PlayerRecord& record)>& visit) {
-  PlayerBytes bytes{};
-  ScanRecords(kPlayerFile, from, to, [&](int32_t n, const uint8_t* record) {
-    std::copy(record, record + kPlayerRecordSize, bytes.begin());
-    return visit(n, DecodePlayer(bytes));
-  });
+void ScanPlayers(int32_t from, int32_t to, const std::function<bool(int32_t n, const PlayerView& player)>& visit) {
+  ScanRecords(kPlayerFile, from, to, [&](int32_t n, const uint8_t* record) { return visit(n, PlayerView{record}); });
 }
 
 void WritePlayer(const PlayerRecord& record) {

@@ -42,6 +42,6 @@ void FindOrCreatePlayer();
 // Reads players from..to (1-based; cut at 32,768) in file order, handing
 // each to visit with its record number until visit returns false; a read
 // error stops the program. The current record is not touched.
-void ScanPlayers(int32_t from, int32_t to, const std::function<bool(int32_t n, const PlayerRecord& record)>& visit);
+void ScanPlayers(int32_t from, int32_t to, const std::function<bool(int32_t n, const PlayerView& player)>& visit);
 
 }  // namespace game

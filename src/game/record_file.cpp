@@ -2,7 +2,7 @@
 #include "game/record_file.h"
 
 #include <algorithm>
-#include <vector>
+#include <memory>
 
 #include "platform/files.h"
 #include "platform/process.h"
@@ -12,8 +12,9 @@ namespace game {
 namespace {
 
 // A scan reads this many bytes at a time (whole records): the 32,768
-// records of a full player file are a handful of reads.
-constexpr size_t kScanBlockBytes = 1 << 20;
+// records of a full player file are about twenty reads, into a buffer that
+// stays in the processor's cache.
+constexpr size_t kScanBlockBytes = 256 * 1024;
 
 // True when rc is success; an error of a file whose errors are fatal stops
 // the program.
@@ -73,15 +74,15 @@ bool ScanRecords(const RecordFile& file, int32_t from, int32_t to, const RecordV
   // numbers no wrap changes the order.
   if (!Ok(f.Seek(Offset(file, from - 1)), file.Errors)) return false;
   const size_t perBlock = std::max<size_t>(1, kScanBlockBytes / file.RecordSize);
-  std::vector<uint8_t> block(perBlock * file.RecordSize);
+  const auto block = std::make_unique_for_overwrite<uint8_t[]>(perBlock * file.RecordSize);
   int32_t n = from;
   while (n <= to) {
     const size_t want = std::min(perBlock, static_cast<size_t>(to - n + 1));
     size_t got = 0;
-    if (!Ok(f.Read(block.data(), want * file.RecordSize, got), file.Errors)) return false;
+    if (!Ok(f.Read(block.get(), want * file.RecordSize, got), file.Errors)) return false;
     const size_t whole = got / file.RecordSize;
     for (size_t i = 0; i < whole; ++i, ++n) {
-      if (!visit(n, block.data() + i * file.RecordSize)) return Ok(f.Close(), file.Errors);
+      if (!visit(n, block.get() + i * file.RecordSize)) return Ok(f.Close(), file.Errors);
     }
     // The file ended before record n: reading it alone would fail the same way.
     if (whole < want) return Ok(platform::kDosDiskReadError, file.Errors);

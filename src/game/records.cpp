@@ -132,6 +132,19 @@ PlayerRecord DecodePlayer(const PlayerBytes& bytes) {
   return r;
 }
 
+std::string_view PlayerView::Name() const {
+  const size_t n = std::min<size_t>(bytes[player::kName], kPlayerNameLength);
+  return std::string_view(reinterpret_cast<const char*>(bytes + player::kName + 1), n);
+}
+
+long double PlayerView::TotalScore() const { return support::DecodeReal48(bytes + player::kTotalScore); }
+
+PlayerRecord PlayerView::Decode() const {
+  PlayerBytes copy;
+  std::copy(bytes, bytes + kPlayerRecordSize, copy.begin());
+  return DecodePlayer(copy);
+}
+
 WordBytes EncodeWord(const WordRecord& r) {
   WordBytes out{};
   Writer w{out.data()};

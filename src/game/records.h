@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -31,6 +32,16 @@ constexpr size_t kPlayerNameLength = 30;
 using PlayerBytes = std::array<uint8_t, kPlayerRecordSize>;
 PlayerBytes EncodePlayer(const PlayerRecord& record);
 PlayerRecord DecodePlayer(const PlayerBytes& bytes);
+
+// A player record's bytes as a scan of the file sees them: the fields that
+// a scan compares for every record are read straight from the bytes, and
+// the whole record is decoded only for the one it keeps.
+struct PlayerView {
+  const uint8_t* bytes;  // kPlayerRecordSize of them
+  std::string_view Name() const;  // a length byte above 30 is clamped
+  long double TotalScore() const;
+  PlayerRecord Decode() const;
+};
 
 // The word file "RpQuest.Wrd": one 21-byte record per word.
 struct WordRecord {

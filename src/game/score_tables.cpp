@@ -86,7 +86,9 @@ constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 // Places a player with the given total: at the first place whose score is
 // not above it, moving the places below down by one (place 10 drops out).
 // Among equal totals the player placed later comes first.
-void Place(TopTenRecord& table, const std::string& name, long double score) {
+void Place(TopTenRecord& table, std::string_view name, long double score) {
+  // The places are in non-increasing order: below place 10 means unlisted.
+  if (score < table.TopScores[9]) return;
   for (size_t k = 0; k < 10; ++k) {
     if (table.TopScores[k] <= score) {
       for (size_t m = 9; m > k; --m) {
@@ -125,8 +127,8 @@ void RebuildTopTen() {
   support::GuardedWrite(kTopTenFileName, support::WaitNotice::SkipWait, [] {
     InitTopTen();
     CountPlayers();
-    ScanPlayers(1, PlayerCount, [](int32_t, const PlayerRecord& player) {
-      Place(TopTen, player.Name, player.TotalScore);
+    ScanPlayers(1, PlayerCount, [](int32_t, const PlayerView& player) {
+      Place(TopTen, player.Name(), player.TotalScore());
       return true;
     });
     const TopTenBytes bytes = EncodeTopTen(TopTen);
@@ -162,9 +164,9 @@ void PayDailyBonus() {
   CountPlayers();
   PlayerRecord holder;
   bool found = false;
-  ScanPlayers(1, PlayerCount, [&](int32_t, const PlayerRecord& player) {
-    if (player.Name != Stats.DayHighName) return true;  // exact, letter case counts
-    holder = player;
+  ScanPlayers(1, PlayerCount, [&](int32_t, const PlayerView& player) {
+    if (player.Name() != Stats.DayHighName) return true;  // exact, letter case counts
+    holder = player.Decode();
     found = true;
     return false;
   });

@@ -48,8 +48,16 @@ long double DecodeReal48(const uint8_t* bytes) {
   uint64_t fraction = 0;
   for (int i = 5; i >= 1; --i) fraction = (fraction << 8) | bytes[i];
   fraction &= kFractionMask;
+  // 2^(e - 129 - 39) for every exponent byte: multiplying the 40-bit
+  // mantissa by an exact power of two is exact, and far cheaper than ldexp
+  // in a scan that decodes the score of every player.
+  static const std::array<long double, 256> kScale = [] {
+    std::array<long double, 256> scale{};
+    for (int e = 0; e < 256; ++e) scale[static_cast<size_t>(e)] = std::ldexp(1.0L, e - kBias - kFractionBits);
+    return scale;
+  }();
   const long double magnitude =
-      std::ldexp(static_cast<long double>(kHiddenBit | fraction), exponent - kBias - kFractionBits);
+      static_cast<long double>(kHiddenBit | fraction) * kScale[static_cast<size_t>(exponent)];
   return (bytes[5] & 0x80) != 0 ? -magnitude : magnitude;
 }
 

@@ -84,9 +84,9 @@ TEST_F(RecordFileTest, AScanReadsWhatRecordByRecordReadingReads) {
   ASSERT_EQ(game::PlayerCount, kRecords);
   std::vector<int32_t> numbers;
   std::vector<game::PlayerBytes> scanned;
-  game::ScanPlayers(1, game::PlayerCount, [&](int32_t n, const game::PlayerRecord& record) {
+  game::ScanPlayers(1, game::PlayerCount, [&](int32_t n, const game::PlayerView& player) {
     numbers.push_back(n);
-    scanned.push_back(game::EncodePlayer(record));
+    scanned.push_back(game::EncodePlayer(player.Decode()));
     return true;
   });
   // The scan stops at the last 16-bit record number, as a loop of ReadPlayer
