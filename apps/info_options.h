@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-// The build passes the release's version, read from src/screens/version.h.
+// The build passes the release's version, read from src/support/version.h.
 #ifndef ROPEQUEST_VERSION
 #error "ROPEQUEST_VERSION is not defined"
 #endif

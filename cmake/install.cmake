@@ -8,12 +8,12 @@
 
 include(GNUInstallDirs)
 
-# The version is written once, in src/screens/version.h, beside the screens
-# that show it to callers; --version and the package read it from there.
-file(STRINGS ${CMAKE_SOURCE_DIR}/src/screens/version.h rq_version_line REGEX "kVersionText = \"v[0-9.]+\"")
+# The version is written once, in src/support/version.h, where the screens
+# and the converter that show it to callers find it; --version and the package read it from there.
+file(STRINGS ${CMAKE_SOURCE_DIR}/src/support/version.h rq_version_line REGEX "kVersionText = \"v[0-9.]+\"")
 string(REGEX REPLACE ".*\"v([0-9.]+)\".*" "\\1" ROPEQUEST_VERSION "${rq_version_line}")
 if(NOT ROPEQUEST_VERSION MATCHES "^[0-9]+(\\.[0-9]+)*$")
-  message(FATAL_ERROR "no version found in src/screens/version.h")
+  message(FATAL_ERROR "no version found in src/support/version.h")
 endif()
 set(rq_programs ropequest chaincnv mkwords)
 foreach(program ${rq_programs})

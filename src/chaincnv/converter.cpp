@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <string>
 
+#include "kit/ansi_codes.h"
 #include "kit/text_file.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "support/format.h"
+#include "support/version.h"
 
 namespace chaincnv {
 
@@ -27,21 +29,14 @@ const char* const kChainName = "Chain.Txt";
 const char* const kDoorSysName = "Door.Sys";
 const std::string kMark = "\xF0 ";  // the "≡ " in front of every message
 
-enum : uint8_t {
-  kRed = 4,
-  kCyan = 3,
-  kLightGray = 7,
-  kLightBlue = 9,
-  kLightCyan = 11,
-  kWhite = 15,
-};
+using kit::kCyan, kit::kLightBlue, kit::kLightCyan, kit::kLightGray, kit::kRed, kit::kWhite;
 
 // The console's text colour: the foreground changes, the background stays.
-void TextColor(uint8_t color) {
+void TextColor(int16_t color) {
   platform::SetTextAttr(static_cast<uint8_t>((platform::GetTextAttr() & 0x70) | (color & 0x8F)));
 }
 
-void Say(uint8_t color, std::string_view text) {
+void Say(int16_t color, std::string_view text) {
   TextColor(color);
   platform::WriteText(text);
 }
@@ -191,7 +186,7 @@ std::array<std::string, kDoorSysLines> DoorSysLines() {
       "1",                                          // 47 files downloaded today
       chain.Line(26),                               // 48 total uploaded
       chain.Line(28),                               // 49 total downloaded
-      "Lanternly's CHAINCNV v1.1 is the BEST!!",    // 50 comment
+      "Lanternly's CHAINCNV " + std::string(support::kVersionText) + " is the BEST!!",  // 50 comment
       "1",                                          // 51 doors opened
       "10",                                         // 52 messages left
   };
@@ -219,7 +214,7 @@ void ShowConverterBanner() {
   platform::WriteText("\r\n");
   Say(kRed, kMark);
   Say(kCyan, "Lanternly's CHAINCNV");
-  Say(kLightCyan, " v1.1");
+  Say(kLightCyan, " " + std::string(support::kVersionText));
   platform::WriteText("\r\n");
   Say(kRed, kMark);
   Say(kCyan, "Rebuilt for Linux BBSes by the RopeQuest crew; free to share");

@@ -20,10 +20,10 @@
 #include "platform/process.h"
 #include "screens/bulletin.h"
 #include "screens/panels.h"
-#include "screens/version.h"
 #include "support/busy_flag.h"
 #include "support/format.h"
 #include "support/output.h"
+#include "support/version.h"
 
 namespace game {
 
@@ -121,7 +121,7 @@ void ShowExitScreen() {
   kit::ColCyan();
   support::Print(std::string(kTitle) + " ");
   kit::ColLightCyan();
-  support::Print(std::string(screens::kVersionText) + " ");
+  support::Print(std::string(support::kVersionText) + " ");
   kit::ColCyan();
   support::PrintLn(kMakersNotice);
   kit::ColCyan();
@@ -136,7 +136,7 @@ void ShowExitScreen() {
 }
 
 void RunGame() {
-  kit::DoorInfo.DoorTitle = std::string(kTitle) + "  " + std::string(screens::kVersionText);
+  kit::DoorInfo.DoorTitle = std::string(kTitle) + "  " + std::string(support::kVersionText);
   InstallSupportFiles();
   support::ClearBusyFlag();  // left behind by a run that ended abnormally
   VisitState.mayPlay = true;

@@ -21,7 +21,7 @@ namespace {
 
 // Draws nothing itself: the frame has left the cursor at the prompt.
 char ReadMenuKey(std::string_view keys) {
-  kit::DoorSetColor(15, 3);
+  kit::DoorSetColor(kit::kWhite, kit::kCyan);
   char key = 0;
   support::GetChoice(key, keys);
   return key;

@@ -30,8 +30,8 @@ constexpr auto kAlphabetLeft = static_cast<int16_t>(screens::kAlphabetColumn);
 constexpr auto kChoiceColumn = static_cast<int16_t>(screens::kChoiceColumn);
 constexpr auto kChoiceRow = static_cast<int16_t>(screens::kChoiceRow);
 
-constexpr int16_t kBlack = 0, kCyan = 3, kRed = 4, kDarkGray = 8, kLightBlue = 9, kLightCyan = 11, kWhite = 15;
-constexpr int16_t kBlinkingCyan = 11;  // a background: cyan with the blink bit
+using kit::kBlack, kit::kCyan, kit::kRed, kit::kDarkGray, kit::kLightBlue, kit::kLightCyan, kit::kWhite;
+constexpr int16_t kBlinkingCyan = kit::Blinking(kCyan);
 
 int16_t CentredColumn(size_t length) {
   return static_cast<int16_t>(kMessageCentre - static_cast<int16_t>(length / 2));

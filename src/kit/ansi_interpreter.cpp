@@ -1,7 +1,9 @@
 // kit/ansi_interpreter.cpp: the local ANSI interpreter's state machine.
 #include "kit/ansi_interpreter.h"
 
+#include "kit/ansi_codes.h"
 #include "platform/console.h"
+#include "platform/text_colours.h"
 
 namespace kit {
 
@@ -11,9 +13,6 @@ namespace {
 
 constexpr uint8_t kEsc = 27;
 constexpr size_t kMaxEscape = 255;
-
-// ANSI colour numbers 0-7 (red first) as PC colours (blue first).
-constexpr uint8_t kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 int WindowWidth() { return platform::Console.WindowRight - platform::Console.WindowLeft + 1; }
 int WindowHeight() { return platform::Console.WindowBottom - platform::Console.WindowTop + 1; }
@@ -63,15 +62,15 @@ void MoveCursor(int x, int y) { platform::GotoXY(x, y); }
 void ApplyColour(int16_t n) {
   uint8_t attr = platform::GetTextAttr();
   if (n == 0) {
-    attr = 7;
+    attr = Attribute(kLightGray, kBlack);
   } else if (n == 1) {
     attr = static_cast<uint8_t>(attr | 0x08);
   } else if (n == 5) {
     attr = static_cast<uint8_t>(attr | 0x80);
   } else if (n >= 30 && n <= 37) {
-    attr = static_cast<uint8_t>((attr & 0xF8) | kAnsiToPc[n - 30]);
+    attr = static_cast<uint8_t>((attr & 0xF8) | platform::AnsiToPcColour(n - 30));
   } else if (n >= 40 && n <= 47) {
-    attr = static_cast<uint8_t>((attr & 0x8F) | (kAnsiToPc[n - 40] << 4));
+    attr = static_cast<uint8_t>((attr & 0x8F) | (platform::AnsiToPcColour(n - 40) << 4));
   }
   platform::SetTextAttr(attr);
 }
@@ -108,7 +107,7 @@ void BareSequence(uint8_t c) {
       if (x > 1) MoveCursor(x - 1, y);
       break;
     case 'm':
-      platform::SetTextAttr(7);
+      platform::SetTextAttr(Attribute(kLightGray, kBlack));
       break;
     default:
       break;  // ";" and anything else: the sequence is dropped

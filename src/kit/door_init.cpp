@@ -82,21 +82,21 @@ void ReadIrqArgument() {
 }
 
 void WriteClosingNotice() {
-  DoorSetColor(10, 0);
+  DoorSetColor(kLightGreen, kBlack);
   DoorWrite(kNoticeIndent);
   if (ConfigLoaded) {
-    DoorSetColor(9, 0);
+    DoorSetColor(kLightBlue, kBlack);
     DoorWrite(kNoticeFirst);
-    DoorSetColor(12, 8);
+    DoorSetColor(kLightRed, Blinking(kBlack));
     DoorWrite(kNoticeSecond);
-    DoorSetColor(10, 0);
+    DoorSetColor(kLightGreen, kBlack);
     DoorWriteLn(kNoticeThird);
   } else {
     DoorWriteLn("");
   }
-  DoorSetColor(14, 0);
+  DoorSetColor(kYellow, kBlack);
   DoorWriteLn(kNoticeLine);
-  DoorSetColor(7, 0);
+  DoorSetColor(kLightGray, kBlack);
   platform::Delay(2000);
 }
 
@@ -186,7 +186,7 @@ void DoorInit() {
 
   // The door's screen: rows 1-23 for the door, 24-25 for the status line.
   platform::ConsoleStartScreen();
-  platform::SetTextAttr(7);
+  platform::SetTextAttr(Attribute(kLightGray, kBlack));
   platform::Window(1, 1, 80, 25);
   platform::ClrScr();
   platform::Window(1, 1, 80, 23);
@@ -201,9 +201,9 @@ void DoorExitHandler() {
   // on the local screen.
   const bool callerGone = platform::HangupSignalled() || (DoorInfo.BaudRate != 0 && SerialPort.PortOpen && !ComCarrier());
   if (!callerGone) WriteClosingNotice();
-  DoorSetColor(7, 0);
+  DoorSetColor(kLightGray, kBlack);
   ComClose();
-  platform::SetTextAttr(7);
+  platform::SetTextAttr(Attribute(kLightGray, kBlack));
   platform::Window(1, 24, 80, 25);
   platform::ClrScr();
   platform::SetExitProc(nullptr);

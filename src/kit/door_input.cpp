@@ -28,7 +28,7 @@ bool Remote() { return DoorInfo.BaudRate != 0; }
 // Tells the caller why the door ends, on row 23 in yellow, and ends it.
 [[noreturn]] void EndDoor(std::string_view message, bool pause) {
   DoorGotoXY(1, 23);
-  DoorSetColor(14, 0);
+  DoorSetColor(kYellow, kBlack);
   DoorWriteLn("");
   DoorWriteLn(message);
   if (pause) platform::Delay(1000);

@@ -5,6 +5,7 @@
 
 #include "kit/door_info.h"
 #include "kit/door_input.h"
+#include "kit/terminal_output.h"
 #include "platform/console.h"
 
 namespace kit {
@@ -57,7 +58,7 @@ void UpdateStatusLine(bool redraw) {
   const uint8_t attr = platform::GetTextAttr();
 
   platform::Window(1, 24, 80, 25);
-  platform::SetTextAttr(0x70);
+  platform::SetTextAttr(Attribute(kBlack, kLightGray));
   if (redraw) platform::ClrScr();
 
   if (StatusLine.StatusHelpMode) {

@@ -105,7 +105,7 @@ struct SplitChat {
     if (!AnyWriter || Writer != from) {
       AnyWriter = true;
       Writer = from;
-      DoorSetColor(from == ChatHalf::Sysop ? 15 : 11, 0);
+      DoorSetColor(from == ChatHalf::Sysop ? kWhite : kLightCyan, kBlack);
       DoorGotoXY(Cursor(from).Column, Cursor(from).Row);
     }
     if (k == kEsc && from == ChatHalf::Sysop) return false;
@@ -130,16 +130,16 @@ struct SplitChat {
 void SplitScreenChat() {
   DoorWrite("\f");
   DoorGotoXY(1, 11);
-  DoorSetColor(14, 0);
+  DoorSetColor(kYellow, kBlack);
   DoorWrite(std::string(80, kDoubleBar));
   DoorGotoXY(33, 11);
   DoorWrite("[");
-  DoorSetColor(10, 0);
+  DoorSetColor(kLightGreen, kBlack);
   DoorWrite(" Chat Mode ");
-  DoorSetColor(14, 0);
+  DoorSetColor(kYellow, kBlack);
   DoorWrite("]");
   DoorGotoXY(1, 1);
-  DoorSetColor(15, 0);
+  DoorSetColor(kWhite, kBlack);
 
   SplitChat chat;
   for (;;) {
@@ -162,7 +162,7 @@ void SplitScreenChat() {
 // ---- line chat ----
 
 void LineChat(int32_t mark) {
-  DoorSetColor(13, 0);
+  DoorSetColor(kLightMagenta, kBlack);
   DoorWriteLn("");
   DoorWriteLn("Chat mode entered..........");
   DoorWriteLn("");
@@ -177,7 +177,7 @@ void LineChat(int32_t mark) {
     bool any = false;
     if (platform::KeyPressed()) {
       any = true;
-      DoorSetColor(15, 0);
+      DoorSetColor(kWhite, kBlack);
       const uint8_t k = ReadLocalKey();
       if (k == kEsc) break;
       if (k == kCr) {
@@ -191,7 +191,7 @@ void LineChat(int32_t mark) {
     }
     if (Remote() && ComCharReady()) {
       any = true;
-      DoorSetColor(11, 0);
+      DoorSetColor(kLightCyan, kBlack);
       const uint8_t k = ComReadByte();
       if (k == kCr) {
         DoorWriteLn("");
@@ -204,7 +204,7 @@ void LineChat(int32_t mark) {
     }
     if (!any) platform::WaitForInput(kChatWaitMs);
   }
-  DoorSetColor(13, 0);
+  DoorSetColor(kLightMagenta, kBlack);
   DoorWriteLn("");
   DoorWriteLn("Chat mode ended..........");
   platform::Delay(1000);
@@ -263,7 +263,7 @@ void RepaintFromSave(std::span<const uint8_t> copy) {
 void DosShell() {
   const Return at;
   SaveScreenRect(1, 1, 80, 25, SysopKeys.ShellScreenSave);
-  DoorSetColor(14, 0);
+  DoorSetColor(kYellow, kBlack);
   DoorWriteLn("");
   DoorWriteLn("Your sysop has dropped to DOS.....");
 
@@ -271,7 +271,7 @@ void DosShell() {
   const bool haveDir = platform::GetCurrentDir(dir) == 0;
 
   // The sysop's own screen, not the caller's.
-  platform::SetTextAttr(7);
+  platform::SetTextAttr(Attribute(kLightGray, kBlack));
   platform::ClrScr();
   platform::WriteText("Type EXIT to return to the door.....\r\n");
 
@@ -310,7 +310,7 @@ void ChatScrollHalf(ChatHalf half) {
   DoorGotoXY(1, top);
   for (int i = 0; i < 10; ++i) DoorWriteLn("\x1b[K");
   DoorGotoXY(1, top);
-  DoorSetColor(sysop ? 15 : 11, 0);
+  DoorSetColor(sysop ? kWhite : kLightCyan, kBlack);
   std::string rows;
   for (size_t i = 0; i < 4 * 80; ++i) rows.push_back(static_cast<char>(SysopKeys.ChatLineBuffer[i * 2]));
   DoorWrite(rows);

@@ -10,17 +10,12 @@
 #include <string>
 #include <string_view>
 
-namespace kit {
+#include "kit/ansi_codes.h"
 
-// The clear-screen code sent to the caller. ANSI-BBS terminals home the
-// cursor on ESC [ 2 J, VT-style terminals (xterm, PuTTY, tmux) do not; the
-// ESC [ H after it puts both where the local screen puts its cursor, so every
-// screen drawn after a clear starts at the top left on any terminal.
-inline constexpr std::string_view kAnsiClearScreen = "\x1b[2J\x1b[H";
+namespace kit {
 
 void RemoteWrite(std::string_view text);
 void LocalWrite(std::string_view text);
-std::string AnsiColorCode(uint16_t attribute);
 void LocalSetColor(int16_t foreground, int16_t background);
 void DoorWrite(std::string_view text);
 void DoorWriteLn(std::string_view text);

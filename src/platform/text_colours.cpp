@@ -8,6 +8,8 @@ int PcToAnsiColour(int pcColour) {
   return kAnsi[pcColour & 7];
 }
 
+int AnsiToPcColour(int ansiColour) { return PcToAnsiColour(ansiColour); }
+
 TerminalAttribute MapAttribute(uint8_t attr, int terminalColours) {
   TerminalAttribute t;
   const bool bright = (attr & 0x08) != 0;

@@ -9,8 +9,10 @@
 
 namespace platform {
 
-// The terminal (ANSI) colour 0-7 for PC colour 0-7.
+// The terminal (ANSI) colour 0-7 for PC colour 0-7, and back: the one table
+// of the two colour orders. Swapping 1 and 4, and 3 and 6, undoes itself.
 int PcToAnsiColour(int pcColour);
+int AnsiToPcColour(int ansiColour);
 
 struct TerminalAttribute {
   int Foreground = 7;  // 0-7, or 8-15 (bright) on a terminal with 16 colours

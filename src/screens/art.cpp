@@ -1,6 +1,7 @@
 // screens/art.cpp: the canvas painters and the encoder of the fixed screens.
 #include "screens/art.h"
 
+#include "kit/ansi_codes.h"
 #include "platform/cp437.h"
 #include "support/output.h"
 
@@ -76,36 +77,11 @@ int PixelAt(const std::vector<std::string_view>& rows, size_t r, size_t c) {
   return ColourDigit(rows[r][c]);
 }
 
-const char* const kAnsiColour = "04261537";  // PC colour -> ANSI colour digit
-
-// The SGR sequence that takes the attribute from `from` (-1: unknown) to `to`.
-std::string Sgr(int from, uint8_t to) {
-  const bool bright = (to & 8) != 0;
-  std::string params;
-  auto add = [&params](const std::string& p) {
-    if (!params.empty()) params += ';';
-    params += p;
-  };
-  if (from < 0 || ((from & 8) != 0 && !bright)) {
-    add("0");
-    if (bright) add("1");
-    add(std::string("3") + kAnsiColour[to & 7]);
-    add(std::string("4") + kAnsiColour[(to >> 4) & 7]);
-  } else {
-    if (bright && (from & 8) == 0) add("1");
-    if ((from & 7) != (to & 7)) add(std::string("3") + kAnsiColour[to & 7]);
-    if (((from >> 4) & 7) != ((to >> 4) & 7)) add(std::string("4") + kAnsiColour[(to >> 4) & 7]);
-  }
-  if (params.empty()) return "";
-  return "\x1b[" + params + "m";
-}
-
-std::string Forward(int n) { return "\x1b[" + std::to_string(n) + "C"; }
-
-const std::string kEnd = "\x1b[0m\x1b[255D";
-const std::string kUp = "\x1b[A";
-const std::string kSave = "\x1b[s";
-const std::string kRestore = "\x1b[u";
+// The end of a picture: colours reset, cursor at the start of its line.
+const std::string kEnd = kit::Sgr("0") + std::string(kit::kCursorToLineStart);
+const std::string kUp(kit::kCursorUp);
+const std::string kSave(kit::kSaveCursor);
+const std::string kRestore(kit::kRestoreCursor);
 
 // One indivisible bit of a row: its bytes and the cursor column after it.
 struct Token {
@@ -120,8 +96,8 @@ std::vector<Token> RowTokens(const Canvas& canvas, int y, int column, int& attr)
   for (int x = 1; x <= kArtColumns; ++x) {
     const Cell* cell = canvas.At(x, y);
     if (!cell->Set) continue;
-    if (x != column) tokens.push_back({Forward(x - column), column});
-    std::string bytes = Sgr(attr, cell->Attr);
+    if (x != column) tokens.push_back({kit::CursorForward(x - column), column});
+    std::string bytes = kit::AnsiColorChange(attr, cell->Attr);
     attr = cell->Attr;
     bytes.push_back(static_cast<char>(cell->Ch));
     tokens.push_back({bytes, x});
@@ -308,7 +284,7 @@ std::vector<std::string> EncodeRows(const Canvas& canvas, int firstRow, int last
         if (y == 1) {
           piece = kRestore;
         }
-        if (y != 1 && token.Start > 1) piece = Forward(token.Start - 1);
+        if (y != 1 && token.Start > 1) piece = kit::CursorForward(token.Start - 1);
       }
       piece += token.Bytes;
     }
@@ -329,7 +305,7 @@ std::vector<std::string> EncodeAbsolute(const Canvas& canvas) {
   for (int y = 1; y <= kArtRows; ++y) {
     if (RowEmpty(canvas, y)) continue;
     std::vector<Token> tokens;
-    tokens.push_back({"\x1b[" + std::to_string(y) + ";1H", 0});  // Start 0: a row start
+    tokens.push_back({kit::CursorTo(1, y), 0});  // Start 0: a row start
     for (Token& t : RowTokens(canvas, y, 1, attr)) tokens.push_back(std::move(t));
     for (const Token& token : tokens) {
       if (piece.size() + token.Bytes.size() + kSave.size() + kUp.size() > kMaxPiece) {
@@ -347,7 +323,7 @@ std::vector<std::string> EncodeAbsolute(const Canvas& canvas) {
     lastRow = y;
   }
   if (lastRow == 0) return {};
-  const std::string tail = "\x1b[23;1H" + kEnd;
+  const std::string tail = kit::CursorTo(1, 23) + kEnd;
   if (piece.size() + tail.size() > kMaxPiece) {
     pieces.push_back(piece + lineBreakSafe(lastRow));
     piece.clear();

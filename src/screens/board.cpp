@@ -40,7 +40,7 @@ void DrawFigureStageA(uint8_t stage) { DrawStage(true, stage); }
 void DrawFigureStageB(uint8_t stage) { DrawStage(false, stage); }
 
 void ClearFigureArea() {
-  kit::DoorSetColor(0, 0);
+  kit::DoorSetColor(kit::kBlack, kit::kBlack);
   for (int16_t row = kFigureTop; row <= kFigureBottom; ++row) {
     kit::DoorGotoXY(kFigureLeft, row);
     support::PrintRepeat(" ", kFigureRight - kFigureLeft + 1);

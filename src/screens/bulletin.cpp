@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "kit/ansi_codes.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "screens/art.h"
@@ -17,8 +18,8 @@ namespace screens {
 
 namespace {
 
-std::string Sgr(std::string_view params) { return "\x1b[" + std::string(params) + "m"; }
-std::string Forward(int n) { return "\x1b[" + std::to_string(n) + "C"; }
+using kit::Sgr;
+std::string Forward(int n) { return kit::CursorForward(n); }
 std::string Times(std::string_view s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
@@ -27,9 +28,11 @@ std::string Times(std::string_view s, int n) {
 
 const std::string kLowerHalf = "\xDC", kUpperHalf = "\xDF", kLeftHalf = "\xDD", kRightHalf = "\xDE";
 const std::string kBlock = "\xDB";
-const std::string kFrameColour = Sgr("0;1;30;47");  // dark gray on light gray
-const std::string kLightBlue = Sgr("0;1;34;47");    // light blue on light gray
-const std::string kUp = "\x1b[A";
+const std::string kFrameColour = kit::AnsiColorCode(kit::Attribute(kit::kDarkGray, kit::kLightGray));
+const std::string kLightBlue = kit::AnsiColorCode(kit::Attribute(kit::kLightBlue, kit::kLightGray));
+const std::string kBlackOnGray = kit::AnsiColorCode(kit::Attribute(kit::kBlack, kit::kLightGray));
+const std::string kShadowOnBlue = kit::AnsiColorCode(kit::Attribute(kit::kLightBlue, kit::kBlue));
+const std::string kUp(kit::kCursorUp);
 const std::string kCrLf = "\r\n";
 
 const std::string kLeftEdge = kFrameColour + " " + kLeftHalf;
@@ -77,20 +80,20 @@ std::string TopTenBulletinText(const BulletinTable& table) {
   // Row 3: the top of the title box.
   lines.push_back(Forward(7) + kLeftEdge + kLightBlue + kBlock + kBlock + " " + Sgr("0;1;47") + "\xDA" +
                   Times("\xC4", 43) + kUp);
-  lines.push_back(Forward(56) + Sgr("0;30;47") + "\xC4\xC4\xC4\xC4\xBF" + " " + kLightBlue + kBlock + kBlock +
+  lines.push_back(Forward(56) + kBlackOnGray + "\xC4\xC4\xC4\xC4\xBF" + " " + kLightBlue + kBlock + kBlock +
                   kRightEdge + Sgr("40"));
   // Row 4: the title, centred in the box, its shadow on the right.
   lines.push_back(Forward(7) + kLeftEdge + kLightBlue + kBlock + kBlock + " " + Sgr("0;1;47") + "\xB3" +
                   std::string(13, ' ') + kFrameColour + "  RopeQuest Top Te" + kUp);
-  lines.push_back(Forward(44) + "n" + std::string(15, ' ') + Sgr("0;30;47") + "\xB3" + " " + Sgr("44") + " " +
+  lines.push_back(Forward(44) + "n" + std::string(15, ' ') + kBlackOnGray + "\xB3" + " " + Sgr("44") + " " +
                   kLightBlue + kBlock + kRightEdge + Sgr("40"));
   // Row 5: the bottom of the box.
   lines.push_back(Forward(7) + kLeftEdge + kLightBlue + kBlock + kBlock + " " + Sgr("0;1;47") + "\xC0" +
-                  Sgr("0;30;47") + Times("\xC4", 33) + kUp);
+                  kBlackOnGray + Times("\xC4", 33) + kUp);
   lines.push_back(Forward(46) + Times("\xC4", 14) + "\xD9" + " " + Sgr("44") + " " + kLightBlue + kBlock +
                   kRightEdge + Sgr("40"));
   // Row 6: the box's shadow falling on the band.
-  lines.push_back(Forward(7) + kLeftEdge + kLightBlue + Times(kBlock, 5) + Sgr("0;1;34;44") +
+  lines.push_back(Forward(7) + kLeftEdge + kLightBlue + Times(kBlock, 5) + kShadowOnBlue +
                   Times(kLowerHalf, 39) + kUp);
   lines.push_back(Forward(53) + Times(kLowerHalf, 10) + kLightBlue + kBlock + kRightEdge + Sgr("0"));
   // Rows 7-8: the top of the list frame.
@@ -99,7 +102,7 @@ std::string TopTenBulletinText(const BulletinTable& table) {
   for (int place = 1; place <= 10; ++place)
     lines.push_back(PlaceLine(place, table[static_cast<size_t>(place - 1)]));
   lines.push_back(ListSides());
-  lines.push_back(ListEdge(kUpperHalf) + Sgr("0") + "\x1b[255D");
+  lines.push_back(ListEdge(kUpperHalf) + Sgr("0") + std::string(kit::kCursorToLineStart));
   std::string text;
   for (const std::string& line : lines) text += line + kCrLf;
   return text;

@@ -96,9 +96,9 @@ void ShowTitle() {
   static const std::vector<std::string> pieces = EncodeRows(TitleCanvas(), 1, kArtRows);
   support::ClearScreen();
   SendPieces(pieces);
-  kit::DoorSetColor(11, 3);
+  kit::DoorSetColor(kit::kLightCyan, kit::kCyan);
   kit::DoorGotoXY(46, 12);
-  support::Print(kVersionText);
+  support::Print(support::kVersionText);
   kit::DoorGotoXY(47, 20);
   support::Pause();
 }
@@ -163,7 +163,7 @@ void ShowTodaysHigh(std::string_view bestName, long double bestScore) {
   std::string score = support::RealToStr(bestScore, 10);
   support::InsertCommas(score);
   const std::string text = kit::CutText("Today's High : " + support::ShownText(bestName) + " - " + score);
-  kit::DoorSetColor(0, 3);
+  kit::DoorSetColor(kit::kBlack, kit::kCyan);
   kit::DoorGotoXY(static_cast<int16_t>(41 - static_cast<int>(text.size()) / 2), 5);
   support::Print(text);
   kit::ColWhite();

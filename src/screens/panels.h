@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "screens/version.h"
+#include "support/version.h"
 
 namespace screens {
 

@@ -40,25 +40,25 @@ void Pause() {
   const int16_t x = static_cast<int16_t>(platform::WhereX());
   const int16_t y = static_cast<int16_t>(platform::WhereY());
   if (kit::DoorInfo.AnsiEnabled) {
-    kit::DoorSetColor(4, 0);
+    kit::DoorSetColor(kit::kRed, kit::kBlack);
     Print("[");
-    kit::DoorSetColor(15, 0);
+    kit::DoorSetColor(kit::kWhite, kit::kBlack);
     Print("\xFE");
-    kit::DoorSetColor(4, 0);
+    kit::DoorSetColor(kit::kRed, kit::kBlack);
     Print("] ");
-    kit::DoorSetColor(1, 0);
+    kit::DoorSetColor(kit::kBlue, kit::kBlack);
     Print("PAUSE");
-    kit::DoorSetColor(4, 0);
+    kit::DoorSetColor(kit::kRed, kit::kBlack);
     Print(" [");
-    kit::DoorSetColor(15, 0);
+    kit::DoorSetColor(kit::kWhite, kit::kBlack);
     Print("\xFE");
-    kit::DoorSetColor(4, 0);
+    kit::DoorSetColor(kit::kRed, kit::kBlack);
     Print("]");
   } else {
     Print("[\xFE] PAUSE [\xFE]");
   }
   // Black on black: the blanks that wipe the prompt stay invisible.
-  kit::DoorSetColor(0, 0);
+  kit::DoorSetColor(kit::kBlack, kit::kBlack);
   kit::DoorGotoXY(x, y);
   kit::DoorReadKey();
   PrintLnRepeat(" ", 13);

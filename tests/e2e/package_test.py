@@ -59,7 +59,7 @@ def main():
     if not check(len(debs) == 1, "one package: %s" % os.listdir(out)):
         report()
     deb = debs[0]
-    version = re.search(r'kVersionText = "v([0-9.]+)"', open(os.path.join(source, "src/screens/version.h")).read()).group(1)
+    version = re.search(r'kVersionText = "v([0-9.]+)"', open(os.path.join(source, "src/support/version.h")).read()).group(1)
     arch = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True).stdout.strip()
     check(os.path.basename(deb) == "ropequest_%s_%s.deb" % (version, arch), "the file name: " + os.path.basename(deb))
 

@@ -26,8 +26,8 @@ def run(program, *args):
 
 
 def version_text():
-    """The version as src/screens/version.h holds it, without its "v"."""
-    header = open(os.path.join(source, "src/screens/version.h")).read()
+    """The version as src/support/version.h holds it, without its "v"."""
+    header = open(os.path.join(source, "src/support/version.h")).read()
     return re.search(r'kVersionText = "v([0-9.]+)"', header).group(1)
 
 
