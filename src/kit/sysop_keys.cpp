@@ -308,7 +308,7 @@ void ChatScrollHalf(ChatHalf half) {
   const int16_t top = sysop ? 1 : 12;
   SaveScreenRect(1, first, 80, first + 3, SysopKeys.ChatLineBuffer);
   DoorGotoXY(1, top);
-  for (int i = 0; i < 10; ++i) DoorWriteLn("\x1b[K");
+  for (int i = 0; i < 10; ++i) DoorWriteLn(kClearToEndOfLine);
   DoorGotoXY(1, top);
   DoorSetColor(sysop ? kWhite : kLightCyan, kBlack);
   std::string rows;

@@ -71,7 +71,7 @@ std::vector<std::string> NoticePieces(int signLeft, int signTop, int signRight, 
   PaintPanelBox(c, boxLeft, boxTop, boxRight, boxBottom);
   for (const NoticeLine& line : lines) PutText(c, line.Column, line.Row, line.Text, 15, 3);
   std::vector<std::string> pieces = EncodeRows(c, 1, signBottom + 1);
-  pieces.front().insert(0, "\x1b[40m");
+  pieces.front().insert(0, kit::Sgr("40"));
   return pieces;
 }
 
