@@ -1,6 +1,8 @@
-// fuzz/drop_files_fuzz.cpp: the seven drop-file readers on arbitrary bytes.
+// fuzz/drop_files_fuzz.cpp: the drop-file readers on arbitrary bytes.
 //
-// The first byte picks the reader; the rest is the drop file. For PCBoard the
+// The first byte picks the reader (DORINFO twice: under node 1's name and
+// under another node's, which the reader has to search for); the rest is the
+// drop file. For PCBoard the
 // second byte tells how many of the remaining bytes are PCBOARD.SYS (so short
 // and long ones both occur); the rest is USERS. A reader must either fill
 // DoorInfo or end with its message: never crash, never keep a text longer
@@ -26,7 +28,7 @@ struct Reader {
 const Reader kReaders[] = {
     {kit::ReadDoorSys, "DOOR.SYS"},     {kit::ReadDorinfoDef, "dorinfo1.def"}, {kit::ReadCallinfoBbs, "CALLINFO.BBS"},
     {kit::ReadSfdoorsDat, "sfdoors.dat"}, {kit::ReadChainTxt, "chain.txt"},     {kit::ReadTribbsSys, "TRIBBS.SYS"},
-    {kit::ReadPcboardSys, "PCBOARD.SYS"},
+    {kit::ReadPcboardSys, "PCBOARD.SYS"}, {kit::ReadDoor32Sys, "door32.sys"}, {kit::ReadDorinfoDef, "DORINFO2.DEF"},
 };
 
 }  // namespace

@@ -68,8 +68,23 @@ struct BbsType {
 };
 constexpr BbsType kBbsTypes[] = {
     {"GAP", ReadDoorSys},     {"PCB", ReadPcboardSys},  {"SF", ReadSfdoorsDat},  {"RBBS", ReadDorinfoDef},
-    {"WC", ReadCallinfoBbs},  {"TRIBBS", ReadTribbsSys}, {"WWIV", ReadChainTxt},
+    {"WC", ReadCallinfoBbs},  {"TRIBBS", ReadTribbsSys}, {"WWIV", ReadChainTxt},  {"DOOR32", ReadDoor32Sys},
 };
+
+// Settings a host gives one start of the door in its environment.
+constexpr char kDropPathVariable[] = "ROPEQUEST_DROP_PATH";    // the drop directory, over line 2
+constexpr char kPlayerNameVariable[] = "ROPEQUEST_PLAYER_NAME";  // "real" (default) or "alias"
+
+// Whether players are found by the drop file's alias instead of the real
+// name: on hosts where users type any real name they like, two of them may
+// share one. An unknown value is a start-up error rather than a guess.
+bool PlayersByAlias() {
+  const std::string value = KitUpperCase(platform::GetEnv(kPlayerNameVariable));
+  if (value.empty() || value == "REAL") return false;
+  if (value == "ALIAS") return true;
+  StartupError("ERROR: Unknown player name '" + platform::GetEnv(kPlayerNameVariable) + "' in " +
+               kPlayerNameVariable + "!");
+}
 
 // The nonstandard interrupt line of the second argument; a text that is not
 // a number counts as 0.
@@ -115,6 +130,10 @@ void ReadDoorConfig() {
   TextFile file(std::move(bytes));
   const std::string bbsType = file.ReadLine();
   DoorInfo.DropPath = file.ReadLine();
+  // One configuration serves every node: the host names this start's drop
+  // directory, which it keeps per node.
+  if (const std::string dropPath = platform::GetEnv(kDropPathVariable); !dropPath.empty())
+    DoorInfo.DropPath = CutText(dropPath);
   DoorInfo.BbsName = file.ReadLine();
   DoorInfo.SysopName = file.ReadLine();
   int32_t lockedBaud = 0;
@@ -144,7 +163,11 @@ void ReadDoorConfig() {
     ConfigLoaded = false;
     StartupError("Error in configuration--invalid BBS type '" + upperType + "'!");
   }
+  const bool byAlias = PlayersByAlias();
   match->reader();
+  // Formats without an alias have copied the name into it; a file that
+  // leaves the alias empty keeps the real name.
+  if (byAlias && !DoorInfo.UserAlias.empty()) DoorInfo.UserName = DoorInfo.UserAlias;
 
   if (DoorInfo.LockedBaud != 0) ConsoleMessage("Serial port locked at: " + std::to_string(DoorInfo.LockedBaud));
 }

@@ -1,4 +1,4 @@
-// kit/drop_files.cpp: the seven drop-file readers.
+// kit/drop_files.cpp: the drop-file readers.
 //
 // Every text reader walks its file line by line in the order of the format,
 // assigning each field as soon as it is read. The first number field that
@@ -7,6 +7,7 @@
 // reader's cannot-read message.
 #include "kit/drop_files.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/serial_line.h"
 
 namespace kit {
 
@@ -121,9 +123,9 @@ std::string DropFileMessage(DropFailure failure, std::string_view upperName) {
     case DropFailure::CannotOpen:
       return kBox + "ERROR opening file:  " + path + "!";
     case DropFailure::CannotRead:
-      // DOOR.SYS words it its own way; it and DORINFO1.DEF end without "!".
+      // DOOR.SYS words it its own way; it and the DORINFO files end without "!".
       if (upperName == "DOOR.SYS") return kBox + "ERROR: Could not read from file: " + path;
-      if (upperName == "DORINFO1.DEF") return kBox + "ERROR reading from file: " + path;
+      if (upperName.substr(0, 7) == "DORINFO") return kBox + "ERROR reading from file: " + path;
       return kBox + "ERROR reading from file: " + path + "!";
   }
   return {};
@@ -209,8 +211,9 @@ void ReadDoorSys() {
 }
 
 void ReadDorinfoDef() {
+  const std::string name = DorinfoFileName();
   bool readOk = true;
-  DropReader in(LoadTextDropFile("dorinfo1.def", "dorinfo1.def", "DORINFO1.DEF", readOk));
+  DropReader in(LoadTextDropFile(name, name, name, readOk));
   if (!readOk) in.Fail();
   std::string line;
   in.Skip(3);                                                    // 1-3
@@ -224,10 +227,60 @@ void ReadDorinfoDef() {
     DoorInfo.UserAlias = DoorInfo.UserName;
   }
   if (in.Text(line)) DoorInfo.UserCity = line;                   // 9
-  if (in.Text(line)) DoorInfo.AnsiEnabled = Is(line, "1");       // 10
-  in.Number16(DoorInfo.SecurityLevel);                           // 11
-  in.Number16(DoorInfo.MinutesAllowed);                          // 12
-  if (!in.Ok()) Stop(DropFailure::CannotRead, "DORINFO1.DEF");
+  if (in.Text(line)) DoorInfo.AnsiEnabled = DorinfoGraphicsAnsi(line);  // 10
+  in.Number16(DoorInfo.SecurityLevel);                                  // 11
+  in.Number16(DoorInfo.MinutesAllowed);                                 // 12
+  if (!in.Ok()) Stop(DropFailure::CannotRead, name);
+}
+
+std::string DorinfoFileName() {
+  const std::string& dropPath = DoorInfo.DropPath;
+  if (DropFileExists(dropPath + "dorinfo1.def")) return "DORINFO1.DEF";
+  std::vector<std::string> others;
+  for (const std::string& found : platform::FindFileNames(dropPath + "dorinfo*.def")) {
+    const std::string upper = KitUpperCase(found);
+    const std::string node = upper.substr(7, upper.size() - 11);  // between DORINFO and .DEF
+    const bool nodeName = !node.empty() && node != "1" &&
+                          std::all_of(node.begin(), node.end(), [](char ch) {
+                            return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z');
+                          });
+    if (nodeName) others.push_back(upper);
+  }
+  return others.size() == 1 ? others.front() : "DORINFO1.DEF";
+}
+
+bool DorinfoGraphicsAnsi(const std::string& line) {
+  std::string value = line;
+  TrimSpaces(value);
+  int32_t graphics = 0;
+  return ParseInteger(value, graphics) == 0 && !value.empty() && graphics != 0;
+}
+
+void ReadDoor32Sys() {
+  bool readOk = true;
+  DropReader in(LoadTextDropFile("door32.sys", "door32.sys", "DOOR32.SYS", readOk));
+  if (!readOk) in.Fail();
+  int32_t commType = 0;
+  if (in.Number(commType)) DoorInfo.ComPort = commType == 0 ? 0 : 1;  // 1: 0 local, 1 serial, 2 telnet
+  int32_t handle = -1;
+  // 2: the line's descriptor; the caller's line when the door inherited it.
+  if (in.Number(handle)) platform::SerialLineOfferDescriptor(commType != 0 && handle >= 0 ? handle : -1, commType == 2);
+  int32_t rate = 0;
+  if (in.Number(rate)) {  // 3
+    // A remote caller whose host writes no rate is still remote (a rate of
+    // 0 means a local run to the rest of the door).
+    DoorInfo.BaudRate = commType == 0 ? 0 : (rate > 0 ? rate : kDoor32UnknownRate);
+  }
+  in.Skip(2);  // 4-5: the BBS's name and version, the caller's record number
+  std::string line;
+  if (in.Text(line)) DoorInfo.UserName = line;   // 6
+  if (in.Text(line)) DoorInfo.UserAlias = line;  // 7
+  in.Number16(DoorInfo.SecurityLevel);           // 8
+  in.Number16(DoorInfo.MinutesAllowed);          // 9
+  int32_t emulation = 0;
+  if (in.Number(emulation)) DoorInfo.AnsiEnabled = emulation >= 1;  // 10: 0 none, 1 ANSI, 2 and above more
+  in.Number16(DoorInfo.NodeNumber);                                 // 11
+  if (!in.Ok()) Stop(DropFailure::CannotRead, "DOOR32.SYS");
 }
 
 void ReadCallinfoBbs() {

@@ -18,12 +18,26 @@
 namespace kit {
 
 void ReadDoorSys();      // GAP: DOOR.SYS
-void ReadDorinfoDef();   // RBBS: DORINFO1.DEF
+void ReadDorinfoDef();   // RBBS: DORINFO1.DEF, or the one DORINFOn.DEF there is
 void ReadCallinfoBbs();  // WC: CALLINFO.BBS
 void ReadSfdoorsDat();   // SF: SFDOORS.DAT
 void ReadChainTxt();     // WWIV: CHAIN.TXT
 void ReadTribbsSys();    // TRIBBS: TRIBBS.SYS
 void ReadPcboardSys();   // PCB: PCBOARD.SYS and the USERS file
+// DOOR32: DOOR32.SYS, the file current hosts write. Its handle (line 2), when
+// the caller is remote, is offered to the caller's line: a descriptor the
+// door inherited is the line, with telnet rules for comm type 2.
+void ReadDoor32Sys();
+
+// The rate of a remote DOOR32.SYS caller whose file gives none.
+constexpr int32_t kDoor32UnknownRate = 115200;
+
+// The DORINFO file ReadDorinfoDef reads, upper case: DORINFO1.DEF, or, when
+// that is missing and the drop directory holds exactly one other DORINFOn.DEF
+// (hosts name the file after the node), that one.
+std::string DorinfoFileName();
+// A DORINFO graphics line: ANSI for any number but 0.
+bool DorinfoGraphicsAnsi(const std::string& line);
 
 enum class DropFailure { NotFound, CannotOpen, CannotRead };
 // The message a reader writes when its file (upperName: "DOOR.SYS", "USERS",

@@ -415,6 +415,22 @@ bool FindAny(std::string_view dosPattern) {
   return false;
 }
 
+std::vector<std::string> FindFileNames(std::string_view dosPattern) {
+  std::string dir, name;
+  SplitDir(HostPath(dosPattern), dir, name);
+  std::vector<std::string> names;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return names;
+  while (dirent* e = ::readdir(d)) {
+    if (::fnmatch(name.c_str(), e->d_name, FNM_CASEFOLD) != 0) continue;
+    struct stat st {};
+    const std::string path = (dir.empty() ? "" : dir + "/") + e->d_name;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) names.emplace_back(e->d_name);
+  }
+  ::closedir(d);
+  return names;
+}
+
 int GetAttributes(std::string_view dosPath, uint16_t& attributes) {
   struct stat st {};
   const std::string host = HostPath(dosPath);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -122,6 +123,10 @@ constexpr uint16_t kAttrArchive = 0x20;
 // matches the name, which may hold the wildcards * and ? in its last
 // component. Directories count.
 bool FindAny(std::string_view dosPattern);
+// The names in a directory that match the last component of dosPattern
+// (wildcards * and ?, any letter case), as they are spelt there; directories
+// are left out. Empty when the directory cannot be read.
+std::vector<std::string> FindFileNames(std::string_view dosPattern);
 int GetAttributes(std::string_view dosPath, uint16_t& attributes);
 int MakeDir(std::string_view dosPath);
 // Gives `to` the permission bits of `from` (a program moved by copying stays

@@ -2,6 +2,7 @@
 // logon and the closing notice, run the way the program runs them.
 #include "kit/door_init.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "common/door_test.h"
@@ -374,6 +375,81 @@ TEST_F(DoorInitTest, AFatalErrorReachesTheLogAndCallerOfAHeadlessDoor) {
     });
     EXPECT_EQ(code, 101);
     EXPECT_EQ(Fake.FatalOutput, onStdio ? "\r\nRuntime error 101 (disk write error)\r\n" : "");
+  }
+}
+
+TEST_F(DoorInitTest, Door32IsABbsType) {
+  WriteFile("door.cfg", "door32\r\n.\r\n");
+  WriteFile("door32.sys", "2\n-1\n115200\nENiGMA 1/2 BBS\n1\nJoe Caller\nJoey\n20\n30\n1\n2\n");
+  platform::fake::SetArgs({"door.cfg"});
+  platform::RunProgram([] {
+    kit::DoorInit();
+    EXPECT_TRUE(kit::ConfigLoaded);
+    EXPECT_EQ(kit::DoorInfo.UserName, "Joe Caller");
+    EXPECT_EQ(kit::DoorInfo.NodeNumber, 2);
+    EXPECT_TRUE(Fake.LineOpen);  // COM1: the default line
+    EXPECT_EQ(Fake.LineRate, 115200);
+  });
+}
+
+TEST_F(DoorInitTest, TheDropPathOfThisStartOverridesLineTwo) {
+  std::filesystem::create_directories("drop/node2");
+  WriteFile("door.cfg", "GAP\r\nC:\\ELSEWHERE\r\nB\r\nS\r\n0\r\n");
+  WriteFile("drop/node2/door.sys", "COM1:\n2400\n8\n2\nN\nY\nY\nY\nC:\\\nAnn Node\n");
+  platform::fake::SetEnv("ROPEQUEST_DROP_PATH", "drop/node2");
+  platform::fake::SetArgs({"door.cfg"});
+  platform::RunProgram([] {
+    kit::DoorInit();
+    EXPECT_EQ(kit::DoorInfo.DropPath, "drop/node2\\");
+    EXPECT_EQ(kit::DoorInfo.UserName, "Ann Node");
+    EXPECT_EQ(kit::DoorInfo.NodeNumber, 2);
+  });
+  // Without it, line 2 names the directory, as always.
+  rqtest::ResetAllRecords();
+  platform::fake::SetArgs({"door.cfg"});
+  RunDoor({"door.cfg"});
+  EXPECT_NE(Fake.PlainOutput.find("ERROR: C:\\ELSEWHERE\\DOOR.SYS not found!"), std::string::npos);
+}
+
+TEST_F(DoorInitTest, PlayersByAliasWhereTheDropFileHasOne) {
+  struct {
+    const char* what;
+    const char* setting;  // ROPEQUEST_PLAYER_NAME; nullptr: unset
+    std::string alias;    // DOOR.SYS line 36
+    std::string name;     // UserName afterwards; empty: a start-up error
+  } const kCases[] = {
+      {"unset", nullptr, "Joey", "Joe Caller"},
+      {"real", "real", "Joey", "Joe Caller"},
+      {"alias", "alias", "Joey", "Joey"},
+      {"ALIAS in capitals", "ALIAS", "Joey", "Joey"},
+      {"alias, but the file has none", "alias", "", "Joe Caller"},
+      {"unknown value", "handle", "Joey", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    rqtest::ResetAllRecords();
+    WriteFile("door.cfg", "GAP\r\n.\r\n");
+    std::string doorSys =
+        "COM1:\r\n2400\r\n8\r\n1\r\nN\r\nY\r\nY\r\nY\r\nC:\\BBS\r\nJoe Caller\r\nSpringfield\r\n"
+        "555-1234\r\n555-9999\r\nSECRET\r\n50\r\n12\r\n01/01/94\r\n2700\r\n45\r\nGR\r\n";
+    for (int line = 21; line <= 35; ++line) doorSys += "0\r\n";
+    doorSys += c.alias + "\r\n";
+    WriteFile("DOOR.SYS", doorSys);
+    if (c.setting != nullptr) platform::fake::SetEnv("ROPEQUEST_PLAYER_NAME", c.setting);
+    bool started = false;
+    platform::fake::SetArgs({"door.cfg"});
+    platform::RunProgram([&] {
+      kit::DoorInit();
+      started = true;
+    });
+    EXPECT_EQ(started, !c.name.empty());
+    if (started) {
+      EXPECT_EQ(kit::DoorInfo.UserName, c.name);
+      EXPECT_EQ(kit::DoorInfo.FirstName, c.name.substr(0, c.name.find(' ')));
+    } else {
+      EXPECT_NE(Fake.PlainOutput.find("\a\a\xFE ERROR: Unknown player name 'handle' in ROPEQUEST_PLAYER_NAME!\r\n"),
+                std::string::npos);
+    }
   }
 }
 

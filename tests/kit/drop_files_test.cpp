@@ -1,4 +1,4 @@
-// tests/kit/drop_files_test.cpp: the seven drop-file readers.
+// tests/kit/drop_files_test.cpp: the drop-file readers.
 #include "kit/drop_files.h"
 
 #include <sys/stat.h>
@@ -141,6 +141,9 @@ const FormatCase kFormats[] = {
     {"TRIBBS.SYS", "tribbs.sys", kit::ReadTribbsSys, Expected([](DoorInfoRecord& r) {
        r.UserName = "Tina Tribble", r.SecurityLevel = 25, r.AnsiEnabled = true, r.MinutesAllowed = 52;
        r.NodeNumber = 2, r.ComPort = 1, r.BaudRate = 28800, r.ErrorCorrecting = true, r.UserAlias = "TT";
+     })},    {"DOOR32.SYS", "door32.sys", kit::ReadDoor32Sys, Expected([](DoorInfoRecord& r) {
+       r.ComPort = 1, r.BaudRate = 38400, r.UserName = "Kim Caller", r.UserAlias = "KimC";
+       r.SecurityLevel = 75, r.MinutesAllowed = 51, r.AnsiEnabled = true, r.NodeNumber = 3;
      })},
 };
 
@@ -419,6 +422,113 @@ TEST_F(DropFilesTest, DorinfoNames) {
   EXPECT_EQ(DoorInfo.MinutesAllowed, 9);
 }
 
+// Hosts name the DORINFO file after the node (DORINFO2.DEF on node 2).
+TEST_F(DropFilesTest, DorinfoOfAnotherNode) {
+  const std::string kFile =
+      Lines({"BBS", "SAM", "SYSOP", "COM1", "57600 BAUD,N,8,1", "0", "ANN", "LEE", "TOWN", "2", "20", "40"});
+  struct {
+    const char* what;
+    std::vector<const char*> files;
+    const char* read;  // the file read, upper case; nullptr: none found
+  } const kCases[] = {
+      {"only node 2's", {"DORINFO2.DEF"}, "DORINFO2.DEF"},
+      {"lower case", {"dorinfo2.def"}, "DORINFO2.DEF"},
+      {"node 12", {"DORINFO12.DEF"}, "DORINFO12.DEF"},
+      {"node 1's is there too", {"DORINFO1.DEF", "DORINFO2.DEF"}, "DORINFO1.DEF"},
+      {"two others: which one is unknown", {"DORINFO2.DEF", "DORINFO3.DEF"}, nullptr},
+      {"not a node's name", {"DORINFO.DEF", "DORINFO-2.DEF"}, nullptr},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    platform::fake::ResetFake();
+    std::filesystem::remove_all("c:/bbs");
+    std::filesystem::create_directories("c:/bbs");
+    DoorInfo = {};
+    DoorInfo.DropPath = "c:\\bbs\\";
+    for (const char* name : c.files) Put(name, kFile);
+    if (c.read == nullptr) {
+      EXPECT_EQ(RunReader(kit::ReadDorinfoDef), 0);
+      EXPECT_EQ(Said(), "\a\a\xFE ERROR: C:\\BBS\\DORINFO1.DEF not found!\r\n");
+    } else {
+      EXPECT_EQ(kit::DorinfoFileName(), c.read);
+      ASSERT_EQ(RunReader(kit::ReadDorinfoDef), kReturned) << Said();
+      EXPECT_EQ(DoorInfo.UserName, "ANN LEE");
+      EXPECT_EQ(DoorInfo.BaudRate, 57600);
+    }
+  }
+  // A failure names the file that was read.
+  platform::fake::ResetFake();
+  std::filesystem::remove_all("c:/bbs");
+  std::filesystem::create_directories("c:/bbs");
+  Put("dorinfo2.def", Lines({"BBS", "S", "S", "COM1", "fast"}));
+  EXPECT_EQ(RunReader(kit::ReadDorinfoDef), 0);
+  EXPECT_EQ(Said(), "\a\a\xFE ERROR reading from file: C:\\BBS\\DORINFO2.DEF\r\n");
+}
+
+TEST_F(DropFilesTest, DorinfoGraphicsOtherThanZeroIsAnsi) {
+  const std::pair<const char*, bool> kValues[] = {
+      {"0", false}, {"1", true}, {"2", true}, {"3", true}, {" 2 ", true},
+      {"-1", true}, {"", false}, {"GR", false}, {"1x", false}, {" 0", false},
+  };
+  for (const auto& [line, ansi] : kValues) EXPECT_EQ(kit::DorinfoGraphicsAnsi(line), ansi) << '"' << line << '"';
+}
+
+// ---- DOOR32.SYS ----
+
+std::string Door32(const std::string& commType, const std::string& handle, const std::string& rate,
+                   const std::string& emulation = "1") {
+  return Lines({commType, handle, rate, "Test BBS 1.0", "12", "Real Name", "Handle", "30", "45", emulation, "2"});
+}
+
+TEST_F(DropFilesTest, Door32CommTypeHandleAndRate) {
+  struct {
+    const char* what;
+    std::string file;
+    int16_t comPort;
+    int32_t baudRate;
+    int offeredFd;  // the descriptor offered to the caller's line
+    bool telnet;
+  } const kCases[] = {
+      {"local", Door32("0", "0", "0"), 0, 0, -1, false},
+      {"local with a handle", Door32("0", "5", "38400"), 0, 0, -1, false},
+      {"serial", Door32("1", "4", "19200"), 1, 19200, 4, false},
+      {"telnet", Door32("2", "7", "38400"), 1, 38400, 7, true},
+      {"telnet without a handle (stdio hosts)", Door32("2", "-1", "115200"), 1, 115200, -1, true},
+      {"telnet without a rate", Door32("2", "7", "0"), 1, 115200, 7, true},
+      {"LF line ends", Relay(Door32("2", "9", "57600"), Layout::Lf), 1, 57600, 9, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    platform::fake::ResetFake();
+    DoorInfo = {};
+    DoorInfo.DropPath = "c:\\bbs\\";
+    Put("door32.sys", c.file);
+    ASSERT_EQ(RunReader(kit::ReadDoor32Sys), kReturned) << Said();
+    EXPECT_EQ(DoorInfo.ComPort, c.comPort);
+    EXPECT_EQ(DoorInfo.BaudRate, c.baudRate);
+    EXPECT_EQ(platform::fake::Fake.OfferedFd, c.offeredFd);
+    if (c.offeredFd >= 0) {
+      EXPECT_EQ(platform::fake::Fake.OfferedTelnet, c.telnet);
+    }
+    EXPECT_EQ(DoorInfo.UserName, "Real Name");
+    EXPECT_EQ(DoorInfo.UserAlias, "Handle");
+    EXPECT_EQ(DoorInfo.SecurityLevel, 30);
+    EXPECT_EQ(DoorInfo.MinutesAllowed, 45);
+    EXPECT_EQ(DoorInfo.NodeNumber, 2);
+  }
+}
+
+TEST_F(DropFilesTest, Door32Emulation) {
+  const std::pair<const char*, bool> kValues[] = {{"0", false}, {"1", true}, {"2", true}, {"4", true}, {"-1", false}};
+  for (const auto& [emulation, ansi] : kValues) {
+    DoorInfo = {};
+    DoorInfo.DropPath = "c:\\bbs\\";
+    Put("DOOR32.SYS", Door32("2", "-1", "115200", emulation));
+    ASSERT_EQ(RunReader(kit::ReadDoor32Sys), kReturned) << Said();
+    EXPECT_EQ(DoorInfo.AnsiEnabled, ansi) << emulation;
+  }
+}
+
 // ---- PCBoard ----
 
 std::string PcboardSys(const std::string& rate, int16_t record, const std::string& name, size_t size = 128) {
@@ -499,7 +609,7 @@ TEST_F(DropFilesTest, MissingFileMessages) {
       {kit::ReadDoorSys, "DOOR.SYS"},       {kit::ReadDorinfoDef, "DORINFO1.DEF"},
       {kit::ReadCallinfoBbs, "CALLINFO.BBS"}, {kit::ReadSfdoorsDat, "SFDOORS.DAT"},
       {kit::ReadChainTxt, "CHAIN.TXT"},     {kit::ReadTribbsSys, "TRIBBS.SYS"},
-      {kit::ReadPcboardSys, "PCBOARD.SYS"},
+      {kit::ReadPcboardSys, "PCBOARD.SYS"}, {kit::ReadDoor32Sys, "DOOR32.SYS"},
   };
   for (const auto& c : kCases) {
     platform::fake::ResetFake();
@@ -559,6 +669,8 @@ TEST_F(DropFilesTest, MessageTexts) {
       {"TRIBBS.SYS", "\xFE ERROR opening file:  C:\\BBS\\TRIBBS.SYS!", "\xFE ERROR reading from file: C:\\BBS\\TRIBBS.SYS!"},
       {"PCBOARD.SYS", "\xFE ERROR opening file:  C:\\BBS\\PCBOARD.SYS!", "\xFE ERROR reading from file: C:\\BBS\\PCBOARD.SYS!"},
       {"USERS", "\xFE ERROR opening file:  C:\\BBS\\USERS!", "\xFE ERROR reading from file: C:\\BBS\\USERS!"},
+      {"DOOR32.SYS", "\xFE ERROR opening file:  C:\\BBS\\DOOR32.SYS!", "\xFE ERROR reading from file: C:\\BBS\\DOOR32.SYS!"},
+      {"DORINFO2.DEF", "\xFE ERROR opening file:  C:\\BBS\\DORINFO2.DEF!", "\xFE ERROR reading from file: C:\\BBS\\DORINFO2.DEF"},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(kit::DropFileMessage(DropFailure::CannotOpen, c.name), c.open);
@@ -588,6 +700,8 @@ TEST_F(DropFilesTest, CannotReadMessages) {
        "\xFE ERROR reading from file: C:\\BBS\\CHAIN.TXT!"},
       {kit::ReadTribbsSys, "TRIBBS.SYS", Lines({"1", "A CALLER", "P", "ten"}),
        "\xFE ERROR reading from file: C:\\BBS\\TRIBBS.SYS!"},
+      {kit::ReadDoor32Sys, "door32.sys", Lines({"2", "-1", "115200", "BBS", "1", "A CALLER", "AC", "high"}),
+       "\xFE ERROR reading from file: C:\\BBS\\DOOR32.SYS!"},
   };
   for (const auto& c : kCases) {
     platform::fake::ResetFake();
