@@ -4,12 +4,14 @@ terminal in tmux.
 
 Not a test itself: the *_test.py scripts import it from their own directory.
 """
+import fcntl
 import os
 import re
 import select
 import struct
 import subprocess
 import sys
+import termios
 import time
 
 FAILURES = []
@@ -128,6 +130,75 @@ def text_field(data, offset, size):
     return data[offset + 1:offset + 1 + length].decode("cp437")
 
 
+NOTICE_END = b"Come back soon!"
+
+
+class Caller:
+    """The caller's end of the line: reads what the door sends, sends keys."""
+
+    def __init__(self, read_fd, write_fd, name):
+        self.read_fd, self.write_fd, self.name = read_fd, write_fd, name
+        self.received = b""
+        self.seen = 0  # what earlier waits have matched stays behind
+
+    def pump(self, seconds):
+        ready, _, _ = select.select([self.read_fd], [], [], seconds)
+        if not ready:
+            return True
+        try:
+            chunk = os.read(self.read_fd, 65536)
+        except OSError:
+            return False
+        self.received += chunk
+        return bool(chunk)
+
+    def text(self):
+        return ANSI_CODE.sub(b"", self.received)
+
+    def wait_for(self, marker, seconds=20):
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            plain = self.text()
+            at = plain.find(marker, self.seen)
+            if at >= 0:
+                self.seen = at + len(marker)
+                return True
+            if not self.pump(0.2):
+                break
+        FAILURES.append("%s: no %r; the caller saw at the end: %r" % (self.name, marker, self.text()[-300:]))
+        raise RuntimeError(self.name)
+
+    def send(self, keys):
+        os.write(self.write_fd, keys)
+        time.sleep(0.05)
+
+
+def play_to_the_end(caller, first_key=b"x", at_menu=None):
+    """From the title to the closing notice: one word of the word file "CAT"
+    played and won, then back to the BBS. first_key answers the title's
+    pause; at_menu(caller), if given, runs once the main menu is shown."""
+    caller.wait_for(b"PAUSE")  # the title
+    caller.send(first_key)
+    caller.wait_for(b"Play RopeQuest")
+    if at_menu:
+        at_menu(caller)
+    caller.send(b"p")
+    caller.wait_for(b"Today's High")
+    caller.send(b"x")
+    caller.wait_for(b"Your word has 3 letters")
+    caller.send(b"z")  # wrong: the first stage of the figure
+    time.sleep(0.6)
+    caller.send(b"c")
+    caller.send(b"a")
+    caller.send(b"t")
+    caller.wait_for(b"You got it!")
+    caller.wait_for(b"Play another word")
+    caller.send(b"n")
+    caller.wait_for(b"Quit to BBS")  # the limit menu
+    caller.send(b"q")
+    caller.wait_for(NOTICE_END, seconds=30)
+
+
 class Tmux:
     """A tmux server of the script's own, with one window named target."""
 
@@ -160,3 +231,30 @@ class Tmux:
 
     def kill_server(self):
         self("kill-server", check=False)
+
+
+def start_on_pty(argv, cwd, env):
+    """Starts a program the way a BBS runs a door on a pty (ENiGMA½'s
+    node-pty, WWIV's STDIO mode): a session of its own whose controlling
+    terminal is the pty, which is its standard input, output and error.
+    Returns the process and the pty's master, the caller's end."""
+    master, slave = os.openpty()
+
+    def on_the_pty():
+        os.setsid()
+        fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+    proc = subprocess.Popen(argv, cwd=cwd, env=env, stdin=slave, stdout=slave, stderr=slave,
+                            preexec_fn=on_the_pty)
+    os.close(slave)
+    return proc, master
+
+
+def players(work):
+    """The player file's records as (name, minutes left today)."""
+    path = os.path.join(work, "data", "RpQuest.Dat")
+    if not os.path.exists(path):
+        return []
+    data = open(path, "rb").read()
+    return [(text_field(data, at + 2, 31), struct.unpack_from("<h", data, at + 49)[0])
+            for at in range(0, len(data) - 159, 160)]

@@ -11,86 +11,23 @@ known. The caller's side reads the raw bytes the door sends and answers with
 keys, as a terminal program would.
 """
 import os
-import select
 import shutil
 import struct
 import subprocess
 import tempfile
 import time
 
-from e2e_support import (ANSI_CODE, FAILURES, check, door_sys, ended, prepare, real48, report, start_door,
-                         text_field)
+from e2e_support import (FAILURES, NOTICE_END, Caller, check, door_sys, ended, play_to_the_end, prepare, real48,
+                         report, start_door, text_field)
 
 # COM1 at 38400, an ANSI terminal ("GR" on line 20), 45 minutes left.
 DOOR_SYS = door_sys(38400, b"GR")
-NOTICE_END = b"Come back soon!"
 
 
 def prepared():
     work = tempfile.mkdtemp(prefix="rq-remote.")
     prepare(work, DOOR_SYS, words=True)
     return work
-
-
-class Caller:
-    """The caller's end of the line: reads what the door sends, sends keys."""
-
-    def __init__(self, read_fd, write_fd, name):
-        self.read_fd, self.write_fd, self.name = read_fd, write_fd, name
-        self.received = b""
-        self.seen = 0  # what earlier waits have matched stays behind
-
-    def pump(self, seconds):
-        ready, _, _ = select.select([self.read_fd], [], [], seconds)
-        if not ready:
-            return True
-        try:
-            chunk = os.read(self.read_fd, 65536)
-        except OSError:
-            return False
-        self.received += chunk
-        return bool(chunk)
-
-    def text(self):
-        return ANSI_CODE.sub(b"", self.received)
-
-    def wait_for(self, marker, seconds=20):
-        deadline = time.time() + seconds
-        while time.time() < deadline:
-            plain = self.text()
-            at = plain.find(marker, self.seen)
-            if at >= 0:
-                self.seen = at + len(marker)
-                return True
-            if not self.pump(0.2):
-                break
-        FAILURES.append("%s: no %r; the caller saw at the end: %r" % (self.name, marker, self.text()[-300:]))
-        raise RuntimeError(self.name)
-
-    def send(self, keys):
-        os.write(self.write_fd, keys)
-        time.sleep(0.05)
-
-
-def play_to_the_end(caller):
-    caller.wait_for(b"PAUSE")  # the title
-    caller.send(b"x")
-    caller.wait_for(b"Play RopeQuest")
-    caller.send(b"p")
-    caller.wait_for(b"Today's High")
-    caller.send(b"x")
-    caller.wait_for(b"Your word has 3 letters")
-    caller.send(b"z")  # wrong: the first stage of the figure
-    time.sleep(0.6)
-    caller.send(b"c")
-    caller.send(b"a")
-    caller.send(b"t")
-    caller.wait_for(b"You got it!")
-    caller.wait_for(b"Play another word")
-    caller.send(b"n")
-    caller.wait_for(b"Quit to BBS")  # the limit menu
-    caller.send(b"q")
-    caller.wait_for(NOTICE_END, seconds=30)
 
 
 def check_player(work, name, score, words):

@@ -1,0 +1,189 @@
+#!/usr/bin/env python3
+"""The door started the way BBS hosts on Linux start it with the caller on a
+pty: ENiGMA½ (`io: stdio`, its abracadabra module) and WWIV 5 (a chain in
+STDIO mode). The small host here writes the drop files as those hosts do
+(lower-case names, LF line ends, a drop directory per node), runs the door
+on a pty that is its standard input, output, error and controlling terminal,
+and plays one word to the end as the caller. Then a misconfigured pty host:
+its caller presses Alt+D and F6 and gets neither a shell nor time.
+
+The settings of each host are the constants below, as a sysop would enter
+them; "ropequest" stands for the installed door.
+
+Usage: host_pty_test.py <build dir> <source dir>
+"""
+import os
+import shutil
+import tempfile
+import time
+
+from e2e_support import (CAT_WORDS, FAILURES, Caller, check, door_path, ended, play_to_the_end, players, report,
+                         start_on_pty, write)
+
+# ---- ENiGMA½, io: stdio ----------------------------------------------------
+# The menu entry's config: cmd, args, env, dropFileType. ENiGMA½'s env is the
+# door's whole environment (it sees that, PWD and TERM), and each node's drop
+# files are in drop/node<N>/ of the BBS, deleted after the door ends.
+ENIGMA_STDIO_COMMAND = ["ropequest", "door.cfg"]
+ENIGMA_DOOR_SYS = {  # dropFileType: DOOR, door.cfg line 1 GAP, node 1
+    "door.cfg": "GAP",
+    "env": {"ROPEQUEST_DROP_PATH": "{dropFileDir}"},
+    "drop_dir": "drop/node1",
+}
+ENIGMA_DORINFO = {  # dropFileType: DORINFO, door.cfg line 1 RBBS, node 2
+    "door.cfg": "RBBS",
+    "env": {"ROPEQUEST_DROP_PATH": "{dropFileDir}"},
+    "drop_dir": "drop/node2",
+}
+ENIGMA_DOOR32 = {  # dropFileType: DOOR32, door.cfg line 1 DOOR32, node 3
+    "door.cfg": "DOOR32",
+    "env": {"ROPEQUEST_DROP_PATH": "{dropFileDir}"},
+    "drop_dir": "drop/node3",
+}
+
+# ---- WWIV 5, a chain with exec_mode STDIO ----------------------------------
+# WWIV runs `/bin/bash -c "<filename>"` and writes chain.txt, door.sys,
+# door32.sys and dorinfo1.def in e/<node>/temp/ (%I).
+WWIV_STDIO_CHAIN = {  # door.cfg line 1 WWIV, node 2
+    "filename": "cd {doorDir} && ROPEQUEST_DROP_PATH=%I ropequest door.cfg",
+    "exec_mode": "STDIO",
+    "door.cfg": "WWIV",
+    "drop_dir": "e/2/temp",
+}
+
+# ---- A misconfigured pty host -------------------------------------------
+# The sysop turned the shell on, as for a local terminal, under a host that
+# runs the door on the caller's pty; once more with the line named as the
+# door's own terminal.
+MISCONFIGURED = [
+    {"env": {"ROPEQUEST_SHELL": "1"}},
+    {"env": {"ROPEQUEST_SHELL": "1", "ROPEQUEST_COM1": "/dev/tty"}},
+]
+
+# The drop files as the hosts write them: LF line ends, lower-case names.
+ENIGMA_DOOR_SYS_FILE = "\n".join([
+    "COM1:", "57600", "8", "1", "57600", "Y", "N", "Y", "Y", "Ann Caller", "Springfield", "000-000-0000",
+    "000-000-0000", "", "20", "3", "12/01/26", "3600", "60", "GR", "25", "N", "", "", "12/31/99", "1", "Z",
+    "0", "0", "0", "999999", "01/01/80", "/bbs/", "/bbs/", "Sysop", "annc", "00:05", "Y", "Y", "Y", "14", "0",
+    "01/01/80", "00:00", "00:00", "32768", "0", "0", "0", "Comment", "0", "0"]) + "\n"
+ENIGMA_DORINFO2_FILE = "\n".join([
+    "ENiGMA BBS", "Joe", "Sysop", "COM1", "57600 BAUD,N,8,1", "0", "Ann", "Caller", "Springfield", "2", "20",
+    "60", "-1"]) + "\n"
+ENIGMA_DOOR32_FILE = "\n".join([
+    "2", "-1", "115200", "ENiGMA 1/2 BBS", "1", "Ann Caller", "annc", "20", "60", "1", "3"]) + "\n"
+# chain.txt: mostly LF with one CR LF, the seconds left with a fraction.
+WWIV_CHAIN_FILE = ("1\nannc\nAnn Caller\n\n30\nF\n0\n12/01/26\n80\n25\n20\n0\n0\n1\n1\n   15270.00\n"
+                   "/bbs/gfiles/\n/bbs/data/\nsysop.log\n38400\n1\nWWIV BBS\r\nSysop\n0\n0\n0\n0\n0\n0\n0\n0\n")
+
+ALT_D = b"\x1bd"
+F6 = b"\x1b[17~"
+
+
+def door_directory(config_type):
+    """The door's directory: door.cfg naming its BBS type (its line 2 points
+    nowhere useful: the host's ROPEQUEST_DROP_PATH wins) and a word file of
+    "CAT"."""
+    work = tempfile.mkdtemp(prefix="rq-host-pty.")
+    write(work, "door.cfg", ("%s\r\nC:\\NOWHERE\r\nTest BBS\r\nThe Sysop\r\n0\r\n" % config_type).encode())
+    write(work, "RpQuest.Wrd", CAT_WORDS)
+    return work
+
+
+def put(directory, name, text):
+    os.makedirs(directory, exist_ok=True)
+    write(directory, name, text.encode("cp437"))
+
+
+def command(argv):
+    return [door_path() if word == "ropequest" else word for word in argv]
+
+
+def children_of(pid):
+    """The processes whose parent is pid."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    if int(f.read().rsplit(")", 1)[1].split()[1]) == pid:
+                        found.append(int(entry))
+            except (OSError, IndexError, ValueError):
+                pass
+    return found
+
+
+def play(name, proc, master, work, expect_name, **play_options):
+    caller = Caller(master, master, name)
+    try:
+        play_to_the_end(caller, **play_options)
+    except RuntimeError:
+        pass
+    if not ended(proc, 30):
+        FAILURES.append("%s: the door did not end" % name)
+    check(proc.returncode == 0, "%s: exit code %s" % (name, proc.returncode))
+    os.close(master)
+    found = players(work)
+    check([p[0] for p in found] == [expect_name], "%s: the player file holds %r" % (name, found))
+    return caller, found
+
+
+def enigma_stdio(name, host, drop_name, drop_text, expect_name="Ann Caller"):
+    work = door_directory(host["door.cfg"])
+    bbs = tempfile.mkdtemp(prefix="rq-enigma.")
+    drop_dir = os.path.join(bbs, host["drop_dir"])
+    put(drop_dir, drop_name, drop_text)
+    env = {key: value.replace("{dropFileDir}", drop_dir) for key, value in host["env"].items()}
+    env.update(PWD=work, TERM="ansi")
+    proc, master = start_on_pty(command(ENIGMA_STDIO_COMMAND), work, env)
+    play(name, proc, master, work, expect_name)
+    shutil.rmtree(work, ignore_errors=True)
+    shutil.rmtree(bbs, ignore_errors=True)
+
+
+def wwiv_stdio():
+    host = WWIV_STDIO_CHAIN
+    work = door_directory(host["door.cfg"])
+    bbs = tempfile.mkdtemp(prefix="rq-wwiv.")
+    temp = os.path.join(bbs, host["drop_dir"])
+    put(temp, "chain.txt", WWIV_CHAIN_FILE)
+    filename = host["filename"].replace("{doorDir}", work).replace("%I", temp).replace("ropequest", door_path())
+    env = dict(os.environ, TERM="ansi")
+    env.pop("ROPEQUEST_COM1", None)
+    proc, master = start_on_pty(["/bin/bash", "-c", filename], bbs, env)
+    play("WWIV STDIO chain", proc, master, work, "Ann Caller")
+    shutil.rmtree(work, ignore_errors=True)
+    shutil.rmtree(bbs, ignore_errors=True)
+
+
+def misconfigured(host):
+    name = "misconfigured pty host %r" % host["env"]
+    work = door_directory("GAP")
+    put(work, "door.sys", ENIGMA_DOOR_SYS_FILE)
+    env = dict(host["env"], ROPEQUEST_DROP_PATH=work, PWD=work, TERM="xterm", COMSPEC="/bin/sh", SHELL="/bin/sh")
+    proc, master = start_on_pty(command(ENIGMA_STDIO_COMMAND), work, env)
+
+    def sysop_keys_from_the_caller(caller):
+        at = len(caller.received)
+        caller.send(ALT_D)
+        caller.send(F6)
+        caller.send(ALT_D)
+        time.sleep(2)
+        caller.pump(0.5)
+        check(children_of(proc.pid) == [], "%s: the door started %r" % (name, children_of(proc.pid)))
+        check(b"dropped to DOS" not in caller.received[at:], "%s: the caller was told of a shell" % name)
+
+    _, found = play(name, proc, master, work, "Ann Caller", at_menu=sysop_keys_from_the_caller)
+    # A new player has 30 minutes today; F6 would have taken 5 of them.
+    if found:
+        check(found[0][1] >= 29, "%s: the player has %d minutes left, not 30" % (name, found[0][1]))
+    shutil.rmtree(work, ignore_errors=True)
+
+
+enigma_stdio("ENiGMA stdio DOOR.SYS", ENIGMA_DOOR_SYS, "door.sys", ENIGMA_DOOR_SYS_FILE)
+enigma_stdio("ENiGMA stdio DORINFO node 2", ENIGMA_DORINFO, "DORINFO2.DEF", ENIGMA_DORINFO2_FILE)
+enigma_stdio("ENiGMA stdio DOOR32", ENIGMA_DOOR32, "door32.sys", ENIGMA_DOOR32_FILE)
+wwiv_stdio()
+for host in MISCONFIGURED:
+    misconfigured(host)
+
+report()
