@@ -416,19 +416,19 @@ bool FindAny(std::string_view dosPattern) {
 }
 
 std::vector<std::string> FindFileNames(std::string_view dosPattern) {
-  std::string dir, name;
-  SplitDir(HostPath(dosPattern), dir, name);
-  std::vector<std::string> names;
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return names;
-  while (dirent* e = ::readdir(d)) {
-    if (::fnmatch(name.c_str(), e->d_name, FNM_CASEFOLD) != 0) continue;
+  const auto slash = dosPattern.find_last_of("\\/");
+  const std::string pattern(slash == std::string_view::npos ? dosPattern : dosPattern.substr(slash + 1));
+  const std::string dir = slash == std::string_view::npos ? "" : (slash == 0 ? "/" : HostPath(dosPattern.substr(0, slash)));
+  std::vector<std::string> scratch, found;
+  const auto* names = Listing(dir, scratch);
+  if (names == nullptr) return found;
+  for (const std::string& entry : *names) {
+    if (::fnmatch(pattern.c_str(), entry.c_str(), FNM_CASEFOLD) != 0) continue;
     struct stat st {};
-    const std::string path = (dir.empty() ? "" : dir + "/") + e->d_name;
-    if (::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) names.emplace_back(e->d_name);
+    const std::string path = (dir.empty() ? "" : dir + "/") + entry;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) found.push_back(entry);
   }
-  ::closedir(d);
-  return names;
+  return found;
 }
 
 int GetAttributes(std::string_view dosPath, uint16_t& attributes) {
