@@ -149,6 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   game::GameState = {};
   game::Player = {};
   game::PlayerCount = 0;
+  game::CallerStored = {};
   game::Stats = {};
   game::TopTen = {};
   game::HallOfFame = {};

@@ -108,10 +108,14 @@ void CheckDailyLimits() {
 }
 
 void UpdateDailyHigh() {
-  if (Player.TodayScore < Stats.DayHighScore) return;
-  Stats.DayHighScore = Player.TodayScore;
-  Stats.DayHighName = Player.Name;
-  WriteStats();
+  // Compared with the day's record as stored now: another node's caller may
+  // have set a higher one during this visit.
+  EditStats([](StatsRecord& stats) {
+    if (Player.TodayScore < stats.DayHighScore) return false;
+    stats.DayHighScore = Player.TodayScore;
+    stats.DayHighName = Player.Name;
+    return true;
+  });
 }
 
 void ShowExitScreen() {

@@ -1,6 +1,8 @@
 // game/menus.cpp: keys, echo words and actions of the three menus.
 #include "game/menus.h"
 
+#include <functional>
+
 #include <string>
 #include <string_view>
 
@@ -118,16 +120,19 @@ void LimitMenu() {
 void SysopMenu() {
   for (bool done = false; !done;) {
     screens::DrawSysopMenu();
+    // The key's change, applied to the statistics as stored when it is
+    // written, so that it undoes nothing another node wrote meanwhile.
+    std::function<void(StatsRecord&)> change = [](StatsRecord&) {};
     switch (ReadMenuKey("BTSQ?")) {
       case 'B':
         Echo(Stats.BellsOn ? "Bells Off" : "Bells On");
-        Stats.BellsOn = !Stats.BellsOn;
+        change = [](StatsRecord& stats) { stats.BellsOn = !stats.BellsOn; };
         break;
       case 'S': {
         Echo("SecLevel");
         int32_t level = Stats.SysopLevel;
         if (ReadSetting("Current Seclevel is ", "Enter new SecLevel, max. is 999 ", level)) {
-          Stats.SysopLevel = level;
+          change = [level](StatsRecord& stats) { stats.SysopLevel = level; };
         }
         break;
       }
@@ -135,7 +140,7 @@ void SysopMenu() {
         Echo("Turns");
         int32_t turns = Stats.Turns;
         if (ReadSetting("Current Turns amount is ", "Enter new Turns amount, max. is 999 ", turns)) {
-          Stats.Turns = static_cast<int16_t>(turns);
+          change = [turns](StatsRecord& stats) { stats.Turns = static_cast<int16_t>(turns); };
         }
         break;
       }
@@ -147,7 +152,10 @@ void SysopMenu() {
         Echo("Menu");
         break;
     }
-    WriteStats();
+    EditStats([&](StatsRecord& stats) {
+      change(stats);
+      return true;
+    });
   }
 }
 

@@ -15,6 +15,7 @@ namespace game {
 
 PlayerRecord Player;
 int32_t PlayerCount = 0;
+CallerStoredRecord CallerStored;
 
 namespace {
 
@@ -110,8 +111,24 @@ void ScanPlayers(int32_t from, int32_t to, const std::function<bool(int32_t n, c
 }
 
 void WritePlayer(const PlayerRecord& record) {
-  const PlayerBytes bytes = EncodePlayer(record);
-  WriteRecord(kPlayerFile, record.Index, bytes.data());
+  support::GuardedWrite(kPlayerFileName, kPlayerFile.Notice, [&] {
+    PlayerRecord toWrite = record;
+    const bool isCaller = CallerStored.Known && record.Index == CallerStored.Index && record.Name == CallerStored.Name;
+    if (isCaller && record.Index >= 0 && record.Index < CountRecords(kPlayerFile)) {
+      // Read, change, write under one hold: points another node added to
+      // the caller's total since (the daily bonus it paid) are kept.
+      PlayerRecord stored;
+      ReadPlayer(static_cast<int16_t>(record.Index + 1), stored);
+      if (stored.Name == record.Name) {
+        const long double added = stored.TotalScore - CallerStored.TotalScore;
+        toWrite.TotalScore += added;
+        if (Player.Index == record.Index && Player.Name == record.Name) Player.TotalScore += added;
+      }
+    }
+    const PlayerBytes bytes = EncodePlayer(toWrite);
+    HeldWriteRecord(kPlayerFile, toWrite.Index, bytes.data());
+    if (isCaller) CallerStored.TotalScore = toWrite.TotalScore;
+  });
 }
 
 void InitPlayerRecord(int16_t p) {
@@ -130,11 +147,13 @@ void FindOrCreatePlayer() {
   const std::string key = support::UpperStr(CallerName());
   CountPlayers();
   const int32_t scanned = PlayerCount;
-  if (FindName(1, scanned, key, Player)) return;
-  if (scanned >= kMaxPlayers) platform::RunError(platform::kDosDiskWriteError);
-  bool found = false;
-  support::GuardedWrite(kPlayerFileName, support::WaitNotice::None, [&] { AppendCaller(scanned, key, found); });
-  CountPlayers();
+  if (!FindName(1, scanned, key, Player)) {
+    if (scanned >= kMaxPlayers) platform::RunError(platform::kDosDiskWriteError);
+    bool found = false;
+    support::GuardedWrite(kPlayerFileName, support::WaitNotice::None, [&] { AppendCaller(scanned, key, found); });
+    CountPlayers();
+  }
+  CallerStored = {true, Player.Index, Player.Name, Player.TotalScore};
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "game/record_file.h"
 #include "game/records.h"
@@ -24,6 +25,16 @@ constexpr RecordFile kPlayerFile{kPlayerFileName, kPlayerRecordSize, OnError::St
 extern PlayerRecord Player;
 // The number of records in the file as last counted (0 without a file).
 extern int32_t PlayerCount;
+// The caller's record as this node last found or wrote it in the file: a
+// write of the caller's record adds what another node has added to the
+// stored total since (the daily bonus), instead of writing over it.
+struct CallerStoredRecord {
+  bool Known = false;  // set by FindOrCreatePlayer
+  int16_t Index = 0;
+  std::string Name;
+  long double TotalScore = 0;
+};
+extern CallerStoredRecord CallerStored;
 
 // Sets PlayerCount from the file's size.
 void CountPlayers();

@@ -136,47 +136,88 @@ void RebuildTopTen() {
   });
 }
 
+// Reads a score file's record again into memory, for a caller that holds
+// the flag and the lock; false when it cannot be read (the record in memory
+// stays as it was).
+template <typename Record, size_t N>
+bool Reread(const ScoreTable<Record, N>& table) {
+  std::array<uint8_t, N> bytes{};
+  if (LoadRecord(table.file, bytes.data()) != LoadResult::Read) return false;
+  table.record = table.decode(bytes);
+  return true;
+}
+
 void MonthlyRollover() {
   const std::string month = support::MonthName();
   if (support::UpperStr(HallOfFame.Month) == support::UpperStr(month)) return;
-  VisitState.rolledOver = true;
-  screens::ShowMonthlyRollover();
-  RebuildTopTen();
-  // Crown the month that has ended; an unknown month name crowns nobody.
-  for (size_t i = 0; i < 12; ++i) {
-    if (HallOfFame.Month == kMonths[i]) {
-      HallOfFame.ChampNames[i] = TopTen.TopNames[0];
-      HallOfFame.ChampScores[i] = TopTen.TopScores[0];
-      break;
+  // Several nodes may start in the new month at the same moment: the one
+  // that finds the month not yet crowned while it holds the lock rolls over;
+  // the others find it done and read the new month's tables.
+  bool done = false;
+  support::GuardedWrite(kHallOfFameFileName, support::WaitNotice::Shown, [&] {
+    Reread(kHallOfFame);
+    if (support::UpperStr(HallOfFame.Month) == support::UpperStr(month)) {
+      done = true;
+      return;
     }
-  }
-  HallOfFame.Month = month;
-  WriteHallOfFame();
-  DeleteIfPresent(kTopTenFileName);
-  DeleteIfPresent(kPlayerFileName);
-  LoadTopTen();
-  FindOrCreatePlayer();
+    VisitState.rolledOver = true;
+    screens::ShowMonthlyRollover();
+    RebuildTopTen();
+    // Crown the month that has ended; an unknown month name crowns nobody.
+    for (size_t i = 0; i < 12; ++i) {
+      if (HallOfFame.Month == kMonths[i]) {
+        HallOfFame.ChampNames[i] = TopTen.TopNames[0];
+        HallOfFame.ChampScores[i] = TopTen.TopScores[0];
+        break;
+      }
+    }
+    HallOfFame.Month = month;
+    WriteHallOfFame();
+    DeleteIfPresent(kTopTenFileName);
+    DeleteIfPresent(kPlayerFileName);
+    LoadTopTen();
+    FindOrCreatePlayer();
+  });
+  if (done) LoadTopTen();
+}
+
+void EditStats(const std::function<bool(StatsRecord&)>& change) {
+  support::GuardedWrite(kStatsFileName, support::WaitNotice::Shown, [&] {
+    // Start-up raises SpareCount and dates an undated day's record in memory
+    // only; the record read again keeps both until they are written.
+    const StatsRecord mine = Stats;
+    if (Reread(kStats)) {
+      if (Stats.SpareCount < mine.SpareCount) Stats.SpareCount = mine.SpareCount;
+      if (Stats.DayDate.empty()) Stats.DayDate = mine.DayDate;
+    }
+    if (change(Stats)) WriteStats();
+  });
 }
 
 void PayDailyBonus() {
   const std::string today = support::TodayStr();
   if (Stats.DayDate == today || VisitState.rolledOver) return;
-  CountPlayers();
-  PlayerRecord holder;
-  bool found = false;
-  ScanPlayers(1, PlayerCount, [&](int32_t, const PlayerView& player) {
-    if (player.Name() != Stats.DayHighName) return true;  // exact, letter case counts
-    holder = player.Decode();
-    found = true;
-    return false;
+  // The search, the bonus and the day's new record under one hold, so that
+  // two nodes starting at once pay it once.
+  EditStats([&](StatsRecord& stats) {
+    if (stats.DayDate == today) return false;  // another node has paid it meanwhile
+    CountPlayers();
+    PlayerRecord holder;
+    bool found = false;
+    ScanPlayers(1, PlayerCount, [&](int32_t, const PlayerView& player) {
+      if (player.Name() != stats.DayHighName) return true;  // exact, letter case counts
+      holder = player.Decode();
+      found = true;
+      return false;
+    });
+    if (!found) return false;
+    holder.TotalScore += 5000;
+    WritePlayer(holder);
+    stats.DayHighName = "No-One";
+    stats.DayDate = today;
+    stats.DayHighScore = 0;
+    return true;
   });
-  if (!found) return;
-  holder.TotalScore += 5000;
-  WritePlayer(holder);
-  Stats.DayHighName = "No-One";
-  Stats.DayDate = today;
-  Stats.DayHighScore = 0;
-  WriteStats();
 }
 
 }  // namespace game

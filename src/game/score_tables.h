@@ -7,6 +7,8 @@
 // neither touches the caller's current record.
 #pragma once
 
+#include <functional>
+
 #include "game/records.h"
 #include "support/busy_flag.h"
 
@@ -42,10 +44,15 @@ void InitHallOfFame();
 void RebuildTopTen();
 // At the first start in a new month: crowns the ended month's leader,
 // starts new top-ten and player files (the caller at position 0) and sets
-// VisitState.rolledOver.
+// VisitState.rolledOver. Of several nodes starting in the new month at once
+// only the first to hold the lock does so; the others read its tables.
 void MonthlyRollover();
 // Pays yesterday's high scorer 5,000 points once and resets the day's record
 // (nothing when VisitState.rolledOver is set or the day is still running).
 void PayDailyBonus();
+// A change of the statistics record that must not undo another node's:
+// under one hold of the busy flag and lock, the record is read again, change
+// is applied to it and it is written when change returns true.
+void EditStats(const std::function<bool(StatsRecord&)>& change);
 
 }  // namespace game

@@ -37,6 +37,7 @@ void ResetAllRecords() {
   game::RandomState = {};
   game::Player = {};
   game::PlayerCount = 0;
+  game::CallerStored = {};
   game::CurrentWord = {};
   game::WordCount = 0;
   game::Stats = {};

@@ -129,6 +129,7 @@ TEST_F(MainSequenceTest, TheDaysHighGoesToTheLaterOfEqualScores) {
     game::Stats.DayHighScore = c.high;
     game::Player.Name = "Bob";
     game::Player.TodayScore = c.today;
+    game::WriteStats();  // the day's record as stored
     game::UpdateDailyHigh();
     EXPECT_EQ(game::Stats.DayHighName, c.holderAfter) << c.today << " " << c.high;
   }

@@ -1,6 +1,8 @@
 // tests/game/menus_test.cpp: keys, echo words and actions of the menus.
 #include "game/menus.h"
 
+#include <fstream>
+
 #include "common/door_test.h"
 #include "game/game_fixture.h"
 #include "game/player_file.h"
@@ -62,6 +64,7 @@ TEST_F(MenusTest, SysopEditsOfLevelTurnsAndBellsAreSaved) {
     SCOPED_TRACE(c.keys);
     game::Stats = {};
     game::Stats.SysopLevel = 7;
+    game::WriteStats();  // as stored
     TypeKeysThenStop(std::string(c.keys) + "q");
     EXPECT_TRUE(RunsToTheEnd([] { game::SysopMenu(); }));
     const auto file = StatsFile();
@@ -72,11 +75,20 @@ TEST_F(MenusTest, SysopEditsOfLevelTurnsAndBellsAreSaved) {
   }
 }
 
-TEST_F(MenusTest, EveryKeyOfTheSysopMenuSavesTheStatistics) {
-  game::Stats.Turns = 42;  // changed in memory only
-  TypeKeysThenStop("?");
+TEST_F(MenusTest, EachSysopKeyChangesTheStatisticsAsStoredNow) {
+  // Another node's sysop sets 42 turns while this menu is open.
+  auto other = StatsFile();
+  other[5] = 42;
+  std::ofstream("data/Stats.Dat", std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(other.data()), static_cast<std::streamsize>(other.size()));
+  ASSERT_EQ(game::Stats.Turns, 10);
+  ASSERT_EQ(game::Stats.BellsOn, true);
+  TypeKeysThenStop("b?");
   EXPECT_FALSE(RunsToTheEnd([] { game::SysopMenu(); }));
-  EXPECT_EQ(Int16At(StatsFile(), 5), 42);
+  const auto file = StatsFile();
+  EXPECT_EQ(Int16At(file, 5), 42) << "the other node's change was undone";
+  EXPECT_EQ(file[0], 0) << "bells off";
+  EXPECT_EQ(game::Stats.Turns, 42);
 }
 
 TEST_F(MenusTest, SysopPromptsAndEchoWords) {

@@ -290,6 +290,7 @@ TEST_F(ScoreTablesTest, DailyBonusPaysYesterdaysHolderOnce) {
   game::Stats.DayHighName = "Bob";
   game::Stats.DayHighScore = 700;
   game::Stats.DayDate = "10/03/94";
+  game::WriteStats();  // the day's record as stored
   game::PayDailyBonus();
   const Bytes paid = rqtest::ReadFileBytes("data/RpQuest.Dat");
   ASSERT_EQ(paid.size(), 320u);
@@ -308,10 +309,11 @@ TEST_F(ScoreTablesTest, DailyBonusPaysYesterdaysHolderOnce) {
 TEST_F(ScoreTablesTest, DailyBonusNeedsTheExactName) {
   WritePlayers({{"Bob", rqtest::kReal700}});
   game::LoadStats();
-  const Bytes players = rqtest::ReadFileBytes("data/RpQuest.Dat");
-  const Bytes stats = rqtest::ReadFileBytes("data/Stats.Dat");
   game::Stats.DayHighName = "BOB";
   game::Stats.DayDate = "10/03/94";
+  game::WriteStats();  // the day's record as stored
+  const Bytes players = rqtest::ReadFileBytes("data/RpQuest.Dat");
+  const Bytes stats = rqtest::ReadFileBytes("data/Stats.Dat");
   game::PayDailyBonus();
   EXPECT_EQ(game::Stats.DayDate, "10/03/94");  // searched again at the next start
   EXPECT_EQ(game::Stats.DayHighName, "BOB");
@@ -328,6 +330,67 @@ TEST_F(ScoreTablesTest, NoDailyBonusAfterARollover) {
   game::PayDailyBonus();
   EXPECT_EQ(rqtest::ReadFileBytes("data/RpQuest.Dat"), players);
   EXPECT_EQ(game::Stats.DayHighName, "Bob");
+}
+
+// Nodes that start in a new month at the same moment: each loaded the hall
+// of fame before any of them rolled over. The first rolls over; a node that
+// gets the lock after it finds the month crowned.
+TEST_F(ScoreTablesTest, ANodeThatFindsTheMonthAlreadyCrownedLeavesTheNewMonthAlone) {
+  WritePlayers({{"Ann", rqtest::kReal700}});
+  rqtest::WriteFileBytes("data/HallFame.Dat", HallOfFameBytes("Sep"));
+  game::LoadTopTen();
+  game::LoadHallOfFame();  // this node's copy: still September
+  // Another node rolls over and its caller (and one more) play on.
+  const Bytes crowned = HallOfFameBytes("Oct", 8, "Ann", rqtest::kReal700);
+  rqtest::WriteFileBytes("data/HallFame.Dat", crowned);
+  Bytes newMonth = rqtest::PlayerBytesFor(0, "Bob", rqtest::kReal100, rqtest::kReal100, 1, 10, 29, "10/04/94");
+  const Bytes later = rqtest::PlayerBytesFor(1, "Cid", kZero, kZero, 0, 10, 30, "10/04/94");
+  newMonth.insert(newMonth.end(), later.begin(), later.end());
+  rqtest::WriteFileBytes("data/RpQuest.Dat", newMonth);
+  rqtest::WriteFileBytes("data/HighScor.Dat", TopTenBytes({{"Bob", rqtest::kReal100}}));
+
+  game::MonthlyRollover();
+  EXPECT_FALSE(game::VisitState.rolledOver);
+  EXPECT_FALSE(ScreenShows("Monthly Rollover"));
+  EXPECT_EQ(rqtest::ReadFileBytes("data/HallFame.Dat"), crowned) << "crowned twice";
+  EXPECT_EQ(rqtest::ReadFileBytes("data/RpQuest.Dat"), newMonth) << "records of the new month lost";
+  EXPECT_EQ(game::HallOfFame.Month, "Oct");
+  EXPECT_EQ(game::TopTen.TopNames[0], "Bob");  // the new month's table, read again
+}
+
+TEST_F(ScoreTablesTest, ADailyBonusThatAnotherNodePaidMeanwhileIsNotPaidAgain) {
+  WritePlayers({{"Ann", rqtest::kReal700}, {"Bob", rqtest::kReal700}});
+  game::LoadStats();
+  game::Stats.DayHighName = "Bob";
+  game::Stats.DayDate = "10/03/94";
+  game::WriteStats();
+  // Another node starting at the same moment pays it first.
+  const game::StatsRecord mine = game::Stats;
+  game::PayDailyBonus();
+  const Bytes paidOnce = rqtest::ReadFileBytes("data/RpQuest.Dat");
+  EXPECT_EQ(Bytes(paidOnce.begin() + 160 + 33, paidOnce.begin() + 160 + 39), Bytes(rqtest::kReal5700));
+  game::Stats = mine;  // this node's copy, loaded before the other paid
+  game::PayDailyBonus();
+  EXPECT_EQ(rqtest::ReadFileBytes("data/RpQuest.Dat"), paidOnce);
+  EXPECT_EQ(game::Stats.DayDate, "10/04/94");
+}
+
+TEST_F(ScoreTablesTest, TheCallersOwnWriteKeepsABonusAnotherNodePaidDuringTheVisit) {
+  WritePlayers({{"Ann", rqtest::kReal700}, {"The Caller", rqtest::kReal700}});
+  game::FindOrCreatePlayer();
+  ASSERT_EQ(game::Player.Index, 1);
+  game::Player.TotalScore += 100;  // a word won
+  game::WritePlayer();
+  // Another node pays this caller yesterday's bonus: 800 + 5000.
+  Bytes file = rqtest::ReadFileBytes("data/RpQuest.Dat");
+  Put(file, 160 + 33, {0x8D, 0, 0, 0, 0x40, 0x35});
+  rqtest::WriteFileBytes("data/RpQuest.Dat", file);
+  game::Player.TotalScore += 100;  // another word won
+  game::WritePlayer();
+  game::PlayerRecord stored;
+  game::ReadPlayer(2, stored);
+  EXPECT_EQ(stored.TotalScore, 700 + 100 + 5000 + 100);
+  EXPECT_EQ(game::Player.TotalScore, stored.TotalScore);
 }
 
 }  // namespace
