@@ -77,6 +77,32 @@ def startup_error_to_a_caller_on_a_pty():
     check(received == expected, "pty: the caller got %r, expected %r" % (received, expected))
 
 
+def fatal_error_to_a_caller_on_stdio():
+    """A fatal file error after the door's screen has started: nobody sees
+    the headless local screen, so the host's log gets the message and the
+    caller the same line behind what was on the screen."""
+    work2 = tempfile.mkdtemp(prefix="rq-fatal.")
+    # A file where the data directory should be.
+    for name, data in (("door.cfg", GAP_CFG), ("DOOR.SYS", door_sys(38400, b"GR")), ("data", b"not a directory")):
+        with open(os.path.join(work2, name), "wb") as f:
+            f.write(data)
+    env = dict(os.environ)
+    env.pop("ROPEQUEST_COM1", None)
+    proc = subprocess.Popen([door, "door.cfg"], cwd=work2, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE)
+    received = read_until(proc.stdout.fileno(), b"Come back soon!", seconds=30)
+    proc.stdin.close()
+    err = proc.stderr.read()
+    proc.wait(timeout=30)
+    message = "Runtime error 5 (file access denied)"
+    check(proc.returncode == 5, "fatal: exit code %d" % proc.returncode)
+    check(err.decode("utf-8") == message + "\n", "fatal: stderr %r" % err)
+    check(("\r\n%s\r\n" % message).encode() in received, "fatal: the caller got %r" % received[-300:])
+    check(received.find(message.encode()) < received.find(b"Come back soon!"),
+          "fatal: the message is not before the closing notice: %r" % received[-300:])
+    shutil.rmtree(work2, ignore_errors=True)
+
+
 def caller_without_ansi():
     write("door.cfg", GAP_CFG)
     write("DOOR.SYS", DOOR_SYS)
@@ -109,6 +135,7 @@ def caller_without_ansi():
 try:
     startup_errors()
     startup_error_to_a_caller_on_a_pty()
+    fatal_error_to_a_caller_on_stdio()
     caller_without_ansi()
 finally:
     shutil.rmtree(work, ignore_errors=True)

@@ -412,10 +412,14 @@ void ConsoleResume() {
 
 void BackendFatalText(std::string_view text) {
   if (!Term.Headless) return;  // the sysop's terminal shows it
+  // The log's lines: the message's own text, each ending in a line feed.
   for (const char c : text) {
     const auto b = static_cast<uint8_t>(c);
-    if (b == '\r') continue;
-    if (b >= 32 || b == '\n') AppendCp437AsUtf8(Term.Plain, b);
+    if (b == '\n') {
+      if (!Term.Plain.empty() && Term.Plain.back() != '\n') Term.Plain.push_back('\n');
+    } else if (b >= 32) {
+      AppendCp437AsUtf8(Term.Plain, b);
+    }
   }
   std::string caller;
   for (const char c : text) AppendCallerPlain(caller, static_cast<uint8_t>(c));
