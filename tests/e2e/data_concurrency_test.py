@@ -88,8 +88,9 @@ def check_files(workdir):
 
 def rebuild_while_loading(tool, faketime):
     """Three nodes rebuild the top ten over and over while two others load it:
-    a rebuild deletes the file and writes it anew, which must never make
-    another node find it missing or empty."""
+    no node may find the file missing or empty, and a node that found it
+    missing at its first start must not write its defaults over a table that
+    another node rebuilt meanwhile."""
     prefix = [faketime, "-f", "+0 x50"] if faketime else []
     with tempfile.TemporaryDirectory() as workdir:
         subprocess.run([tool, "players", "2000"], cwd=workdir, check=True)
