@@ -16,25 +16,15 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from e2e_support import ANSI_CODE, CAT_WORDS, GAP_CFG, cpu_seconds, door_sys, real48  # noqa: E402
+
 PLAYERS = 32767  # the caller is new: the 32,768th record
-ANSI_CODE = re.compile(rb"\x1b\[[0-9;]*[A-Za-z]")
-CFG = b"GAP\r\n.\r\nBench BBS\r\nThe Sysop\r\n0\r\n"
-DOOR_SYS = (b"COM1:\r\n38400\r\n8\r\n1\r\nN\r\nY\r\nY\r\nY\r\nC:\\BBS\r\nNew Caller\r\nSpringfield\r\n"
-            b"555-1234\r\n555-9999\r\nSECRET\r\n50\r\n12\r\n01/01/94\r\n2700\r\n45\r\nGR\r\n")
-WORDS = struct.pack("<i", 0) + bytes([3]) + b"CAT" + bytes(13)
 END = b"Come back soon!"
 
 # A visit that opens the high scores (one rebuild of the top ten), then leaves.
 HIGH_SCORES_VISIT = [(b"PAUSE", b" "), (b"Play RopeQuest", b"h"), (b"PAUSE", b" "), (b"PAUSE", b" "),
                      (b"Play RopeQuest", b"q"), (b"Quit to BBS", b"q")]
-
-
-def real48(value):
-    if value == 0:
-        return bytes(6)
-    exponent = value.bit_length() - 1
-    fraction = (value - (1 << exponent)) << (39 - exponent)
-    return bytes([exponent + 129]) + fraction.to_bytes(5, "little")
 
 
 def player(index, name, total):
@@ -46,7 +36,7 @@ def player(index, name, total):
 
 def board(work, players):
     """A door directory whose player file holds players records."""
-    for name, data in (("door.cfg", CFG), ("DOOR.SYS", DOOR_SYS), ("RpQuest.Wrd", WORDS)):
+    for name, data in (("door.cfg", GAP_CFG), ("DOOR.SYS", door_sys(38400, b"GR")), ("RpQuest.Wrd", CAT_WORDS)):
         with open(os.path.join(work, name), "wb") as f:
             f.write(data)
     os.mkdir(os.path.join(work, "data"))
@@ -184,16 +174,9 @@ def idle_cpu(door, template, seconds):
         d = Door(door, work)
         d.wait_for(b"PAUSE")
         d.quiet()
-        stat = "/proc/%d/stat" % d.proc.pid
-
-        def cpu():
-            with open(stat) as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-            return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-        before = cpu()
+        before = cpu_seconds(d.proc.pid)
         time.sleep(seconds)
-        used = cpu() - before
+        used = cpu_seconds(d.proc.pid) - before
         d.proc.kill()
         d.proc.wait()
         return used
