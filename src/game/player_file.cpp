@@ -106,10 +106,6 @@ void ReadPlayer(int16_t n, PlayerRecord& record) {
   record = DecodePlayer(bytes);
 }
 
-void ScanPlayers(int32_t from, int32_t to, const std::function<bool(int32_t n, const PlayerView& player)>& visit) {
-  ScanRecords(kPlayerFile, from, to, [&](int32_t n, const uint8_t* record) { return visit(n, PlayerView{record}); });
-}
-
 void WritePlayer(const PlayerRecord& record) {
   support::GuardedWrite(kPlayerFileName, kPlayerFile.Notice, [&] {
     PlayerRecord toWrite = record;

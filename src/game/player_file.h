@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "game/record_file.h"
@@ -53,6 +52,9 @@ void FindOrCreatePlayer();
 // Reads players from..to (1-based; cut at 32,768) in file order, handing
 // each to visit with its record number until visit returns false; a read
 // error stops the program. The current record is not touched.
-void ScanPlayers(int32_t from, int32_t to, const std::function<bool(int32_t n, const PlayerView& player)>& visit);
+template <typename Visit>
+void ScanPlayers(int32_t from, int32_t to, Visit visit) {
+  ScanRecords(kPlayerFile, from, to, [&](int32_t n, const uint8_t* bytes) { return visit(n, PlayerView{bytes}); });
+}
 
 }  // namespace game

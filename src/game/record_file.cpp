@@ -64,7 +64,7 @@ bool ReadRecord(const RecordFile& file, int16_t n, uint8_t* bytes) {
          Ok(f.ReadExact(bytes, file.RecordSize), file.Errors) && Ok(f.Close(), file.Errors);
 }
 
-bool ScanRecords(const RecordFile& file, int32_t from, int32_t to, const RecordVisitor& visit) {
+bool ScanRecordBlocks(const RecordFile& file, int32_t from, int32_t to, const BlockVisitor& visit) {
   if (to > kMaxRecordNumber) to = kMaxRecordNumber;
   if (from < 1) from = 1;
   if (from > to) return true;
@@ -81,11 +81,10 @@ bool ScanRecords(const RecordFile& file, int32_t from, int32_t to, const RecordV
     size_t got = 0;
     if (!Ok(f.Read(block.get(), want * file.RecordSize, got), file.Errors)) return false;
     const size_t whole = got / file.RecordSize;
-    for (size_t i = 0; i < whole; ++i, ++n) {
-      if (!visit(n, block.get() + i * file.RecordSize)) return Ok(f.Close(), file.Errors);
-    }
-    // The file ended before record n: reading it alone would fail the same way.
+    if (whole > 0 && !visit(n, block.get(), whole)) return Ok(f.Close(), file.Errors);
+    // The file ended before this record: reading it alone would fail the same way.
     if (whole < want) return Ok(platform::kDosDiskReadError, file.Errors);
+    n += static_cast<int32_t>(whole);
   }
   return Ok(f.Close(), file.Errors);
 }

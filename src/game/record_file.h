@@ -46,12 +46,25 @@ int32_t CountRecords(const RecordFile& file);
 bool ReadRecord(const RecordFile& file, int16_t n, uint8_t* bytes);
 
 // Reads records from..to (1-based; to is cut at 32,768) in a few large reads
-// and hands each to visit with its record number, in file order, until visit
-// returns false. Gives the results of reading them one by one with
+// and hands them to visit a block at a time: visit(first, bytes, count) gets
+// records first..first + count - 1 back to back, and returns false to stop
+// the scan. Gives the results of reading the records one by one with
 // ReadRecord: a record missing at the end is error 100 when the scan reaches
 // it, not before. False when an ignored error ended the scan.
-using RecordVisitor = std::function<bool(int32_t n, const uint8_t* bytes)>;
-bool ScanRecords(const RecordFile& file, int32_t from, int32_t to, const RecordVisitor& visit);
+using BlockVisitor = std::function<bool(int32_t first, const uint8_t* bytes, size_t count)>;
+bool ScanRecordBlocks(const RecordFile& file, int32_t from, int32_t to, const BlockVisitor& visit);
+
+// The same scan one record at a time: visit(n, bytes) for each record in
+// file order, until it returns false.
+template <typename Visit>
+bool ScanRecords(const RecordFile& file, int32_t from, int32_t to, Visit visit) {
+  return ScanRecordBlocks(file, from, to, [&](int32_t first, const uint8_t* bytes, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      if (!visit(first + static_cast<int32_t>(i), bytes + i * file.RecordSize)) return false;
+    }
+    return true;
+  });
+}
 
 // Writes one record at its 0-based position, under the busy flag; notice
 // says what to do when another node holds it.
