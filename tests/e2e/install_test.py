@@ -72,10 +72,12 @@ def guide_commands():
     guide = open(os.path.join(prefix, "share/doc/ropequest/SYSOP.md")).read()
     blocks = re.findall(r"```sh\n(.*?)```", guide, re.S)
     lines = [line.strip() for block in blocks for line in block.splitlines()]
-    copies = [line for line in lines if line.startswith("cp /usr/share/ropequest/")]
+    copies = {line for line in lines if line.startswith("cp /usr/share/ropequest/")}
     logon = [line for line in lines if re.fullmatch(r"ropequest door\.cfg /L", line)]
-    check(len(copies) == 1 and logon, "the guide shows the copy and the local logon: %s %s" % (copies, logon))
-    return copies[0].replace("/usr/", prefix + "/"), logon[0] if logon else "ropequest door.cfg /L"
+    if not check(len(copies) == 1 and logon, "the guide shows one copy command and the local logon: %s %s"
+                 % (copies, logon)):
+        report()
+    return copies.pop().replace("/usr/", prefix + "/"), logon[0]
 
 
 def play(copy, logon):
