@@ -17,16 +17,9 @@
 
 namespace {
 
-constexpr int kReturned = -1;
+using rqtest::kReturned;
 
-int RunConverter() {
-  try {
-    chaincnv::RunConverter();
-  } catch (const platform::ProgramExit& e) {
-    return e.Code;
-  }
-  return kReturned;
-}
+int RunConverter() { return rqtest::ExitCodeOf(chaincnv::RunConverter); }
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -259,11 +252,7 @@ TEST_F(ConverterTest, TheDoorReadsWhatTheConverterWrote) {
 
     kit::DoorInfo = {};
     kit::DoorInfo.DropPath = dir_ + "\\";
-    try {
-      kit::ReadDoorSys();
-    } catch (const platform::ProgramExit&) {
-      FAIL() << platform::fake::Fake.PlainOutput;
-    }
+    ASSERT_EQ(rqtest::ExitCodeOf(kit::ReadDoorSys), kReturned) << platform::fake::Fake.PlainOutput;
     EXPECT_EQ(kit::DoorInfo.ComPort, c.comPort) << c.rate;
     EXPECT_EQ(kit::DoorInfo.BaudRate, c.baud) << c.rate;
     EXPECT_EQ(kit::DoorInfo.NodeNumber, 1);

@@ -24,6 +24,7 @@
 #include "kit/sysop_keys.h"
 #include "platform/console.h"
 #include "platform/fake/fake.h"
+#include "platform/process.h"
 
 namespace rqtest {
 
@@ -64,6 +65,15 @@ void DoorTest::SetUp() {
 void DoorTest::TearDown() {
   std::filesystem::current_path(oldDir_);
   std::filesystem::remove_all(dir_);
+}
+
+int ExitCodeOf(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const platform::ProgramExit& e) {
+    return e.Code;
+  }
+  return kReturned;
 }
 
 void StartRemoteDoor() {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace rqtest {
@@ -29,6 +30,13 @@ class DoorTest : public ::testing::Test {
 // screen ready (window rows 1-23, clock started at the fake clock's 12:00:00),
 // as DoorInit leaves them.
 void StartRemoteDoor();
+
+// What ExitCodeOf gives when the body returned instead of ending the program.
+inline constexpr int kReturned = -1;
+
+// Runs body and returns the exit code it ended the program with (Halt,
+// RunError, the kit's limits), or kReturned when it returned.
+int ExitCodeOf(const std::function<void()>& body);
 
 // The local screen's row y (1-based) as text, CP437 bytes.
 std::string ScreenRow(int y);

@@ -59,17 +59,6 @@ std::vector<uint8_t> TopTenFileBytes(const std::vector<std::pair<std::string, ui
   return bytes;
 }
 
-// The exit code a body ends the program with; -1 when it returns.
-template <typename F>
-int ExitCode(F body) {
-  try {
-    body();
-  } catch (const platform::ProgramExit& e) {
-    return e.Code;
-  }
-  return -1;
-}
-
 class RecordFileTest : public DoorTest {
  protected:
   void SetUp() override {
@@ -142,7 +131,7 @@ TEST_F(RecordFileTest, AScanThatRunsPastTheEndFailsAtTheMissingRecord) {
     visited.push_back(n);
     return true;
   };
-  EXPECT_EQ(ExitCode([&] { game::ScanRecords(game::kPlayerFile, 2, 5, visit); }), 100);
+  EXPECT_EQ(rqtest::ExitCodeOf([&] { game::ScanRecords(game::kPlayerFile, 2, 5, visit); }), 100);
   EXPECT_EQ(visited, (std::vector<int32_t>{2, 3}));
 
   // A file whose errors are ignored ends the scan with false instead.

@@ -51,12 +51,7 @@ class CallerCharsetTest : public rqtest::DoorTest {
   // Runs the auto setting's test; the door's exit code if it ended the door.
   static int Detect() {
     CallerCharset.Setting = CharsetSetting::Auto;
-    try {
-      kit::DetectCallerCharset();
-    } catch (const platform::ProgramExit& exit) {
-      return exit.Code;
-    }
-    return -1;
+    return rqtest::ExitCodeOf(kit::DetectCallerCharset);
   }
 };
 

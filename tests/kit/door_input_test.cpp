@@ -32,15 +32,7 @@ class DoorInputTest : public rqtest::DoorTest {
     ASSERT_TRUE(kit::SerialPort.PortOpen);
   }
   // Runs DoorReadKey expecting the door to end; returns the exit code.
-  static int ReadKeyUntilExit() {
-    try {
-      kit::DoorReadKey();
-    } catch (const platform::ProgramExit& e) {
-      return e.Code;
-    }
-    ADD_FAILURE() << "DoorReadKey returned";
-    return -1;
-  }
+  static int ReadKeyUntilExit() { return rqtest::ExitCodeOf([] { kit::DoorReadKey(); }); }
   // What the caller saw of an ending message: row 23, yellow, blank line, message.
   static std::string Ending(const std::string& message) {
     return "\x1b[23;1H" + kYellow + kGray + "\r\n" + kYellow + message + kGray + "\r\n" + kYellow;
@@ -191,12 +183,7 @@ TEST_F(DoorInputTest, WaitForByteWithZeroSecondsGivesUpAtTheFirstTick) {
 TEST_F(DoorInputTest, WaitForByteEndsTheDoorSilentlyWithoutCarrier) {
   Remote();
   Fake.Carrier = false;
-  try {
-    kit::WaitForByte(3);
-    ADD_FAILURE() << "WaitForByte returned";
-  } catch (const platform::ProgramExit& e) {
-    EXPECT_EQ(e.Code, 0);
-  }
+  EXPECT_EQ(rqtest::ExitCodeOf([] { kit::WaitForByte(3); }), 0);
   EXPECT_EQ(Fake.LineOutput, "");
 }
 

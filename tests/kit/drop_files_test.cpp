@@ -21,17 +21,10 @@ namespace {
 using kit::DoorInfo;
 using kit::DoorInfoRecord;
 
-constexpr int kReturned = -1;
+using rqtest::kReturned;
 
 // Runs a reader; the exit code when it ended the program, else kReturned.
-int RunReader(void (*reader)()) {
-  try {
-    reader();
-  } catch (const platform::ProgramExit& e) {
-    return e.Code;
-  }
-  return kReturned;
-}
+int RunReader(void (*reader)()) { return rqtest::ExitCodeOf(reader); }
 
 std::string Fixture(const std::string& name) {
   std::ifstream in(std::string(ROPEQUEST_SOURCE_DIR) + "/tests/data/drop/" + name, std::ios::binary);

@@ -275,12 +275,7 @@ TEST_F(SerialPortTest, AMissingLineStopsARemoteCallerButNotALocalRun) {
   EXPECT_EQ(Fake.PlainOutput, "");
 
   kit::DoorInfo.BaudRate = 2400;
-  try {
-    kit::ComStopIfLineMissing();
-    FAIL() << "a remote caller without a line must end the door";
-  } catch (const platform::ProgramExit& e) {
-    EXPECT_EQ(e.Code, 0);
-  }
+  EXPECT_EQ(rqtest::ExitCodeOf(kit::ComStopIfLineMissing), 0) << "a remote caller without a line ends the door";
   EXPECT_EQ(Fake.PlainOutput.substr(0, 4), "\a\a\xFE ");
   EXPECT_NE(Fake.PlainOutput.find("COM2 (COM2 (fake line))"), std::string::npos);
   EXPECT_EQ(Fake.PlainOutput.substr(Fake.PlainOutput.size() - 2), "\r\n");

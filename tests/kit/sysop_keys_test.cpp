@@ -105,16 +105,6 @@ class SysopKeysTest : public rqtest::DoorTest {
     kit::LocalWrite(Fake.LineOutput);
     return TakePicture();
   }
-
-  static int ExitCodeOf(const std::function<void()>& body) {
-    try {
-      body();
-    } catch (const platform::ProgramExit& e) {
-      return e.Code;
-    }
-    ADD_FAILURE() << "the door did not end";
-    return -1;
-  }
 };
 
 // ---- function keys ----
@@ -160,7 +150,7 @@ TEST_F(SysopKeysTest, HomeTogglesTheHelpRows) {
 TEST_F(SysopKeysTest, F9EndsTheDoorWithCodeZero) {
   StartDoor(2400);
   platform::fake::TypeKeys(kF9);
-  EXPECT_EQ(ExitCodeOf([] { kit::ReadLocalKey(); }), 0);
+  EXPECT_EQ(rqtest::ExitCodeOf([] { kit::ReadLocalKey(); }), 0);
 }
 
 TEST_F(SysopKeysTest, AFunctionKeyInDoorReadKeyIsNotPassedOn) {
@@ -435,7 +425,7 @@ TEST_F(SysopKeysTest, LineChatEndsTheDoorSilentlyOnCarrierLoss) {
   platform::fake::TypeKeys(kAltD, 7000);
   Fake.ShellAction = [] { Fake.Carrier = false; };
   size_t sentAtShell = 0;
-  EXPECT_EQ(ExitCodeOf([&] { kit::ReadLocalKey(); }), 0);
+  EXPECT_EQ(rqtest::ExitCodeOf([&] { kit::ReadLocalKey(); }), 0);
   EXPECT_EQ(Fake.ShellRuns, 1);
   sentAtShell = Fake.LineOutput.find("Your sysop has dropped");
   ASSERT_NE(sentAtShell, std::string::npos);
@@ -447,7 +437,7 @@ TEST_F(SysopKeysTest, SplitChatEndsTheDoorAsCarrierLossWhenTheCallerHangsUp) {
   StartDoor(2400);
   platform::fake::TypeKeys(kF10 + kAltD);
   Fake.ShellAction = [] { Fake.Carrier = false; };
-  EXPECT_EQ(ExitCodeOf([] { kit::ReadLocalKey(); }), 0);
+  EXPECT_EQ(rqtest::ExitCodeOf([] { kit::ReadLocalKey(); }), 0);
   EXPECT_NE(Fake.LineOutput.find("Loss of Carrier Detected!  Returning to BBS!"), std::string::npos);
 }
 
@@ -506,7 +496,7 @@ TEST_F(SysopKeysTest, DetectAnsiIsTrueForALocalLogonWithoutSending) {
 TEST_F(SysopKeysTest, DetectAnsiEndsTheDoorSilentlyOnCarrierLoss) {
   StartDoor(2400, false);
   Fake.Carrier = false;
-  EXPECT_EQ(ExitCodeOf([] { kit::DetectAnsi(); }), 0);
+  EXPECT_EQ(rqtest::ExitCodeOf([] { kit::DetectAnsi(); }), 0);
   EXPECT_EQ(Fake.LineOutput.find("Loss of Carrier"), std::string::npos);
 }
 
@@ -583,7 +573,7 @@ TEST_F(SysopKeysTest, ADirectoryThatCannotBeRestoredIsAFatalError) {
     std::filesystem::remove("gone");
   };
   platform::fake::TypeKeys(kAltD);
-  EXPECT_EQ(ExitCodeOf([] { kit::ReadLocalKey(); }), 3);
+  EXPECT_EQ(rqtest::ExitCodeOf([] { kit::ReadLocalKey(); }), 3);
   std::filesystem::current_path(dir_);
 }
 

@@ -231,11 +231,11 @@ TEST_F(BusyFlagTest, AWriteThatFailsTakesItsFlagAndLockDownBeforeTheProgramStops
     SCOPED_TRACE(c.what);
     if (c.flagAlreadyRaised) OtherNodeRaises();
     bool wrote = false;
-    int code = -1;
+    int code = rqtest::kReturned;
     {
       std::unique_ptr<FullDisk> full;
       if (!c.dataWriteFails) full = std::make_unique<FullDisk>();
-      try {
+      code = rqtest::ExitCodeOf([&] {
         support::GuardedWrite("data\\RpQuest.Dat", WaitNotice::None, [&] {
           FullDisk fullNow;
           platform::File f;
@@ -243,9 +243,7 @@ TEST_F(BusyFlagTest, AWriteThatFailsTakesItsFlagAndLockDownBeforeTheProgramStops
           wrote = true;
           support::CheckFileError(f.WriteAll(reinterpret_cast<const uint8_t*>("x"), 1));
         });
-      } catch (const platform::ProgramExit& e) {
-        code = e.Code;
-      }
+      });
     }
     EXPECT_EQ(code, 101);
     EXPECT_EQ(wrote, c.dataWriteFails);
@@ -258,19 +256,10 @@ TEST_F(BusyFlagTest, AWriteThatFailsTakesItsFlagAndLockDownBeforeTheProgramStops
 TEST_F(BusyFlagTest, AMissingDataFolderIsAFatalFileError) {
   fs::remove("data");
   bool wrote = false;
-  try {
-    support::GuardedWrite("data\\RpQuest.Dat", WaitNotice::None, [&] { wrote = true; });
-    ADD_FAILURE() << "no fatal error";
-  } catch (const platform::ProgramExit& e) {
-    EXPECT_EQ(e.Code, 3);
-  }
+  const auto write = [&] { support::GuardedWrite("data\\RpQuest.Dat", WaitNotice::None, [&] { wrote = true; }); };
+  EXPECT_EQ(rqtest::ExitCodeOf(write), 3);
   EXPECT_FALSE(wrote);
-  try {
-    support::SetBusyFlag();
-    ADD_FAILURE() << "no fatal error";
-  } catch (const platform::ProgramExit& e) {
-    EXPECT_EQ(e.Code, 3);
-  }
+  EXPECT_EQ(rqtest::ExitCodeOf(support::SetBusyFlag), 3);
 }
 
 }  // namespace

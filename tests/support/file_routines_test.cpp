@@ -69,13 +69,10 @@ class FileRoutinesTest : public rqtest::DoorTest {
   // Runs the copy and returns its exit code, -1 when it returned normally;
   // complete tells whether every byte reached the target.
   static int Copy(const std::string& source, const std::string& dir, bool* complete = nullptr) {
-    try {
+    return rqtest::ExitCodeOf([&] {
       const bool all = support::CopyFileWithProgress(source, dir);
       if (complete != nullptr) *complete = all;
-    } catch (const platform::ProgramExit& e) {
-      return e.Code;
-    }
-    return -1;
+    });
   }
 };
 
