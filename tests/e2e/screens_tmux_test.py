@@ -19,9 +19,7 @@ ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]
 
 
 def dump_screens(build, out):
-    env = dict(os.environ, ROPEQUEST_SCREEN_DUMP=out)
-    subprocess.run([os.path.join(build, "unit_tests"), "--gtest_filter=ScreenDump.*"],
-                   env=env, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run([os.path.join(build, "screen_dump"), out], check=True)
 
 
 def local_cells(path):

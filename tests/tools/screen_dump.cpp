@@ -1,29 +1,41 @@
-// tests/screens/screen_dump_test.cpp: every screen's caller bytes and local
-// cells, written out for the pictures and the terminal replay.
+// tests/tools/screen_dump.cpp: writes every fixed screen's caller bytes and
+// local cells, for the pictures (scripts/render-screens) and the terminal
+// replay test (tests/e2e/screens_tmux_test.py).
 //
-// Runs only when ROPEQUEST_SCREEN_DUMP names a directory; for each screen it
-// writes NAME.ans (the bytes sent to the caller) and NAME.cells (rows 1-23 of
-// the local screen, character and attribute per cell).
-#include <cstdlib>
+//   screen_dump DIR
+//
+// Runs on the fake platform, as a remote caller at 2400 bits per second. For
+// each screen it writes DIR/NAME.ans (the bytes sent to the caller) and
+// DIR/NAME.cells (rows 1-23 of the local screen, character and attribute per
+// cell); the bulletin's file text as rope_top.ans and rope_top.cells.
+#include <cstdio>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <utility>
 
-#include "screen_fixture.h"
+#include "common/door_test.h"
+#include "kit/terminal_output.h"
+#include "platform/console.h"
+#include "platform/fake/fake.h"
+#include "screens/art.h"
 #include "screens/board.h"
+#include "screens/bulletin_sample.h"
 #include "screens/bulletin.h"
 #include "screens/panels.h"
 #include "screens/score_frames.h"
-#include "kit/terminal_output.h"
 #include "support/output.h"
 
 namespace {
 
-class ScreenDump : public rqtest::ScreenTest {};
+using platform::fake::Fake;
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
+bool WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
-  ASSERT_TRUE(out.good()) << path;
+  if (out.good()) return true;
+  std::fprintf(stderr, "screen_dump: cannot write %s\n", path.c_str());
+  return false;
 }
 
 std::string Cells() {
@@ -45,9 +57,23 @@ screens::Canvas Busy() {
   return c;
 }
 
-TEST_F(ScreenDump, WritesEveryScreen) {
-  const char* dir = std::getenv("ROPEQUEST_SCREEN_DUMP");
-  if (dir == nullptr) GTEST_SKIP() << "set ROPEQUEST_SCREEN_DUMP to write the screens";
+// The caller presses a key for the pause prompt.
+void KeyForPause() { platform::fake::CallerSends(" "); }
+
+// A fresh door with a remote caller, as each screen starts from.
+void FreshDoor() {
+  rqtest::ResetAllRecords();
+  rqtest::StartRemoteDoor();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: screen_dump DIR\n");
+    return 2;
+  }
+  const std::string base = argv[1];
   const std::pair<std::string, std::function<void()>> screens[] = {
       {"board_a", [] { screens::DrawBoard(); for (uint8_t s = 1; s <= 6; ++s) screens::DrawFigureStageA(s); }},
       {"board_b", [] { screens::DrawBoard(); for (uint8_t s = 1; s <= 6; ++s) screens::DrawFigureStageB(s); }},
@@ -71,22 +97,19 @@ TEST_F(ScreenDump, WritesEveryScreen) {
       {"test_encoder_rows", [] { support::ClearScreen(); screens::SendPieces(screens::EncodeRows(Busy(), 1, 23)); }},
       {"test_encoder_absolute", [] { support::ClearScreen(); screens::SendPieces(screens::EncodeAbsolute(Busy())); }},
   };
-  const std::string base = dir;
+  bool ok = true;
   for (const auto& [name, draw] : screens) {
-    rqtest::ResetAllRecords();
-    SetUp();
+    FreshDoor();
     draw();
-    WriteBytes(base + "/" + name + ".ans", Sent());
-    WriteBytes(base + "/" + name + ".cells", Cells());
+    ok = WriteBytes(base + "/" + name + ".ans", Fake.LineOutput) && ok;
+    ok = WriteBytes(base + "/" + name + ".cells", Cells()) && ok;
   }
   // The bulletin, shown from the top of a cleared screen.
-  rqtest::ResetAllRecords();
-  SetUp();
+  FreshDoor();
   const std::string bulletin = screens::TopTenBulletinText(rqtest::SampleTable());
   platform::ClrScr();
   kit::LocalWrite(bulletin);
-  WriteBytes(base + "/rope_top.ans", bulletin);
-  WriteBytes(base + "/rope_top.cells", Cells());
+  ok = WriteBytes(base + "/rope_top.ans", bulletin) && ok;
+  ok = WriteBytes(base + "/rope_top.cells", Cells()) && ok;
+  return ok ? 0 : 1;
 }
-
-}  // namespace
