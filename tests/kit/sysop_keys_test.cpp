@@ -107,6 +107,21 @@ class SysopKeysTest : public rqtest::DoorTest {
   }
 };
 
+// The shell's saved copy of the screen, as the shell action sees it: rows of
+// 80 cells, a character byte and an attribute byte each.
+uint8_t SavedChar(int x, int y) {
+  return kit::SysopKeys.ShellScreenSave[static_cast<size_t>(((y - 1) * 80 + x - 1) * 2)];
+}
+uint8_t SavedAttr(int x, int y) {
+  return kit::SysopKeys.ShellScreenSave[static_cast<size_t>(((y - 1) * 80 + x - 1) * 2 + 1)];
+}
+// Columns 1 to n of row y of the saved copy.
+std::string SavedText(int y, int n = 80) {
+  std::string r;
+  for (int x = 1; x <= n; ++x) r.push_back(static_cast<char>(SavedChar(x, y)));
+  return r;
+}
+
 // ---- function keys ----
 
 TEST_F(SysopKeysTest, OrdinaryKeysPassAndUnknownExtendedKeysDoNothing) {
@@ -203,21 +218,18 @@ TEST_F(SysopKeysTest, SplitChatLocalScreenRowsAndColours) {
   bool inspected = false;
   Fake.ShellAction = [&] {
     inspected = true;
-    const auto& save = kit::SysopKeys.ShellScreenSave;
-    auto cell = [&](int x, int y) { return save[static_cast<size_t>(((y - 1) * 80 + x - 1) * 2)]; };
-    auto attr = [&](int x, int y) { return save[static_cast<size_t>(((y - 1) * 80 + x - 1) * 2 + 1)]; };
-    EXPECT_EQ(cell(1, 1), 'H');
-    EXPECT_EQ(attr(1, 1), 0x0F);
-    EXPECT_EQ(cell(1, 12), 'H');
-    EXPECT_EQ(cell(2, 12), 'i');
-    EXPECT_EQ(attr(1, 12), 0x0B);
-    EXPECT_EQ(cell(1, 11), 0xCD);
-    EXPECT_EQ(attr(1, 11), 0x0E);
-    EXPECT_EQ(cell(33, 11), '[');
-    EXPECT_EQ(cell(35, 11), 'C');
-    EXPECT_EQ(attr(35, 11), 0x0A);
-    EXPECT_EQ(cell(45, 11), ']');
-    EXPECT_EQ(cell(80, 11), 0xCD);
+    EXPECT_EQ(SavedChar(1, 1), 'H');
+    EXPECT_EQ(SavedAttr(1, 1), 0x0F);
+    EXPECT_EQ(SavedChar(1, 12), 'H');
+    EXPECT_EQ(SavedChar(2, 12), 'i');
+    EXPECT_EQ(SavedAttr(1, 12), 0x0B);
+    EXPECT_EQ(SavedChar(1, 11), 0xCD);
+    EXPECT_EQ(SavedAttr(1, 11), 0x0E);
+    EXPECT_EQ(SavedChar(33, 11), '[');
+    EXPECT_EQ(SavedChar(35, 11), 'C');
+    EXPECT_EQ(SavedAttr(35, 11), 0x0A);
+    EXPECT_EQ(SavedChar(45, 11), ']');
+    EXPECT_EQ(SavedChar(80, 11), 0xCD);
   };
   EXPECT_EQ(kit::ReadLocalKey(), 0);
   EXPECT_TRUE(inspected);
@@ -241,21 +253,15 @@ TEST_F(SysopKeysTest, SplitChatWrapsAtColumn80) {
   bool inspected = false;
   Fake.ShellAction = [&] {
     inspected = true;
-    const auto& save = kit::SysopKeys.ShellScreenSave;
-    auto row = [&](int y) {
-      std::string r;
-      for (int x = 1; x <= 80; ++x) r.push_back(static_cast<char>(save[static_cast<size_t>(((y - 1) * 80 + x - 1) * 2)]));
-      return r;
-    };
     // With blanks: the last word moves down with the new character.
-    EXPECT_EQ(row(1), line.substr(0, 75) + std::string(5, ' '));
-    EXPECT_EQ(row(2).substr(0, 6), "abcde ");
+    EXPECT_EQ(SavedText(1), line.substr(0, 75) + std::string(5, ' '));
+    EXPECT_EQ(SavedText(2).substr(0, 6), "abcde ");
     // Without: a plain break, the new character alone on the next row.
-    EXPECT_EQ(row(3), noBlanks + " ");
-    EXPECT_EQ(row(4).substr(0, 2), "y ");
+    EXPECT_EQ(SavedText(3), noBlanks + " ");
+    EXPECT_EQ(SavedText(4).substr(0, 2), "y ");
     // A blank typed at column 79 breaks the line and is not written.
-    EXPECT_EQ(row(5), std::string(78, 'z') + "  ");
-    EXPECT_EQ(row(6).substr(0, 2), "q ");
+    EXPECT_EQ(SavedText(5), std::string(78, 'z') + "  ");
+    EXPECT_EQ(SavedText(6).substr(0, 2), "q ");
   };
   EXPECT_EQ(kit::ReadLocalKey(), 0);
   EXPECT_TRUE(inspected);
@@ -277,22 +283,15 @@ TEST_F(SysopKeysTest, TheEleventhLineScrollsRows7To10ToTheTop) {
   bool inspected = false;
   Fake.ShellAction = [&] {
     inspected = true;
-    const auto& save = kit::SysopKeys.ShellScreenSave;
-    auto text = [&](int y, int n) {
-      std::string r;
-      for (int x = 1; x <= n; ++x) r.push_back(static_cast<char>(save[static_cast<size_t>(((y - 1) * 80 + x - 1) * 2)]));
-      return r;
-    };
-    auto attr = [&](int x, int y) { return save[static_cast<size_t>(((y - 1) * 80 + x - 1) * 2 + 1)]; };
-    EXPECT_EQ(text(1, 4), "L7  ");
-    EXPECT_EQ(text(2, 4), "L8  ");
-    EXPECT_EQ(text(3, 4), "L9  ");
-    EXPECT_EQ(text(4, 4), "L10 ");
-    EXPECT_EQ(text(5, 4), "L11 ");
-    for (int y = 6; y <= 10; ++y) EXPECT_EQ(text(y, 80), std::string(80, ' ')) << y;
-    EXPECT_EQ(attr(1, 1), 0x0F);
-    EXPECT_EQ(text(11, 1), "\xCD");  // the bar stays
-    EXPECT_EQ(text(12, 6), "caller");  // the caller's half is untouched
+    EXPECT_EQ(SavedText(1, 4), "L7  ");
+    EXPECT_EQ(SavedText(2, 4), "L8  ");
+    EXPECT_EQ(SavedText(3, 4), "L9  ");
+    EXPECT_EQ(SavedText(4, 4), "L10 ");
+    EXPECT_EQ(SavedText(5, 4), "L11 ");
+    for (int y = 6; y <= 10; ++y) EXPECT_EQ(SavedText(y, 80), std::string(80, ' ')) << y;
+    EXPECT_EQ(SavedAttr(1, 1), 0x0F);
+    EXPECT_EQ(SavedText(11, 1), "\xCD");  // the bar stays
+    EXPECT_EQ(SavedText(12, 6), "caller");  // the caller's half is untouched
   };
   EXPECT_EQ(kit::ReadLocalKey(), 0);
   EXPECT_TRUE(inspected);
@@ -313,18 +312,12 @@ TEST_F(SysopKeysTest, TheCallersHalfScrollsRows18To21) {
   bool inspected = false;
   Fake.ShellAction = [&] {
     inspected = true;
-    const auto& save = kit::SysopKeys.ShellScreenSave;
-    auto text = [&](int y) {
-      std::string r;
-      for (int x = 1; x <= 4; ++x) r.push_back(static_cast<char>(save[static_cast<size_t>(((y - 1) * 80 + x - 1) * 2)]));
-      return r;
-    };
-    EXPECT_EQ(text(12), "C7  ");
-    EXPECT_EQ(text(15), "C10 ");
-    EXPECT_EQ(text(16), "C11 ");
-    EXPECT_EQ(text(17), "    ");
-    EXPECT_EQ(text(21), "    ");
-    EXPECT_EQ(save[static_cast<size_t>((11 * 80) * 2 + 1)], 0x0B);
+    EXPECT_EQ(SavedText(12, 4), "C7  ");
+    EXPECT_EQ(SavedText(15, 4), "C10 ");
+    EXPECT_EQ(SavedText(16, 4), "C11 ");
+    EXPECT_EQ(SavedText(17, 4), "    ");
+    EXPECT_EQ(SavedText(21, 4), "    ");
+    EXPECT_EQ(SavedAttr(1, 12), 0x0B);
   };
   EXPECT_EQ(kit::ReadLocalKey(), 0);
   EXPECT_TRUE(inspected);

@@ -94,9 +94,12 @@ TEST(KeyDecoderTest, EscapeFollowedByEscapeIsOneEscapeKeyAndANewStart) {
 }
 
 TEST(KeyDecoderTest, ATerminalsOwnSequencesComeFirst) {
+  // ESC [ 1 1 ~ is F1 among the built-in sequences; a terminal whose own
+  // key strings (placed before them) call it F6 is believed.
   auto table = Table();
-  table.insert(table.begin(), {"\x1b[99z", 0x40});
-  EXPECT_EQ(DecodeKeyBytes("\x1b[99z", false, table).Keys, Ext(0x40));
+  ASSERT_EQ(DecodeKeyBytes("\x1b[11~", false, table).Keys, Ext(0x3B));
+  table.insert(table.begin(), {"\x1b[11~", 0x40});
+  EXPECT_EQ(DecodeKeyBytes("\x1b[11~", false, table).Keys, Ext(0x40));
 }
 
 TEST(KeyDecoderTest, AltScanCodesFollowThePcKeyboard) {

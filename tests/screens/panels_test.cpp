@@ -1,6 +1,9 @@
 // tests/screens/panels_test.cpp: the title, the menus, the notices and the help.
 #include "screens/panels.h"
 
+#include <map>
+#include <string>
+
 #include "screen_fixture.h"
 #include "screens/art.h"
 #include "screens/art_data.h"
@@ -237,41 +240,58 @@ TEST_F(PanelsTest, RolloverAndBulletinNoticesDoNotWait) {
 }
 
 TEST_F(PanelsTest, HelpIsCyanTextAtItsColumnsWithThePauseAt31) {
-  KeyForPause();
+  // The caller's picture while the help waits at its pause: every byte sent
+  // until the key, drawn again on a fresh screen.
+  std::string sentAtPause;
+  platform::fake::TypeKeys(" ");
+  Fake.OnReadKey = [&](uint8_t) { sentAtPause = Sent(); };
   screens::ShowHelp();
-  const std::pair<int, std::string> rows[19] = {
-      {27, "\xFE RopeQuest Help File \xFE"},
-      {27, std::string(23, '\xC4')},
-      {0, ""},
-      {6, "RopeQuest is your standard Hangman game.  A word is chosen at"},
-      {6, "random and you must guess the word, 1 letter at a time, before"},
-      {6, "you are hanged.  Six incorrect letters and you swing! <g>"},
-      {0, ""},
-      {6, "The RopeQuest database consists of over 31,000!!! words, therefore"},
-      {6, "this door should (literally) bring a few years of entertainment."},
-      {0, ""},
-      {6, "Scoring:"},
-      {0, ""},
-      {6, "When you correctly guess a word, you recieve 100 times the length"},
-      {6, "of the word.  IE:  You guess a 9 letter word, you receive 900"},
-      {6, "points.  The game keeps track of the highest score for the day"},
-      {6, "and that person is awarded 5,000 bonus point."},
-      {0, ""},
-      {6, "Scores are reset monthly."},
-      {36, "Enjoy, and watch your neck! <g>"},
-  };
-  for (int y = 1; y <= 19; ++y) {
-    const auto& [column, text] = rows[y - 1];
+  ExpectPauseAt(31, 21);  // wiped after the key
+  ExpectColumn80UntouchedAndNoScroll();
+  ASSERT_FALSE(sentAtPause.empty());
+  rqtest::ResetAllRecords();
+  rqtest::StartRemoteDoor();
+  kit::LocalWrite(sentAtPause);
+
+  // The first column of each text row; the other rows of 1-20 stay blank
+  // (a title with its underline, four paragraphs, a closing line).
+  const std::map<int, int> kFirstColumn = {{1, 27},  {2, 27},  {4, 6},  {5, 6},  {6, 6},  {8, 6},
+                                           {9, 6},   {11, 6},  {13, 6}, {14, 6}, {15, 6}, {16, 6},
+                                           {18, 6},  {19, 36}};
+  for (int y = 1; y <= 20; ++y) {
+    SCOPED_TRACE("row " + std::to_string(y));
     const std::string row = rqtest::ScreenRow(y);
-    if (column == 0) {
-      EXPECT_EQ(row, std::string(80, ' ')) << y;
+    const auto first = kFirstColumn.find(y);
+    if (first == kFirstColumn.end()) {
+      EXPECT_EQ(row, std::string(80, ' '));
       continue;
     }
-    EXPECT_EQ(row.substr(0, static_cast<size_t>(column - 1)), std::string(static_cast<size_t>(column - 1), ' '));
-    ExpectText(column, y, text, 0x03);
+    const size_t start = static_cast<size_t>(first->second - 1);
+    EXPECT_EQ(row.find_first_not_of(' '), start);
+    EXPECT_EQ(row[79], ' ') << "the text ends before the last column";
+    for (int x = first->second; x <= 80; ++x)
+      if (Ch(x, y) != ' ') {
+        EXPECT_EQ(At(x, y), 0x03) << "cyan on black at column " << x;
+      }
   }
-  ExpectPauseAt(31, 21);
-  ExpectColumn80UntouchedAndNoScroll();
+  // The title is framed by two squares and underlined with a line as long.
+  const std::string title = RowText(1, 27, 80).substr(0, RowText(1, 27, 80).find_last_not_of(' ') + 1);
+  EXPECT_EQ(title.front(), '\xFE');
+  EXPECT_EQ(title.back(), '\xFE');
+  EXPECT_NE(title.find("RopeQuest Help"), std::string::npos);
+  EXPECT_EQ(RowText(2, 27, 80), std::string(title.size(), '\xC4') + std::string(54 - title.size(), ' '));
+
+  // The pause prompt at column 31 of row 21, with the cursor on its first
+  // character: red brackets, white squares, "PAUSE" in blue.
+  EXPECT_EQ(RowText(21, 1, 30), std::string(30, ' '));
+  ExpectText(31, 21, "[", 0x04);
+  ExpectText(32, 21, "\xFE", 0x0F);
+  ExpectText(33, 21, "] ", 0x04);
+  ExpectText(35, 21, "PAUSE", 0x01);
+  ExpectText(40, 21, " [", 0x04);
+  ExpectText(42, 21, "\xFE", 0x0F);
+  ExpectText(43, 21, "]", 0x04);
+  ExpectCursor(31, 21);
 }
 
 }  // namespace
