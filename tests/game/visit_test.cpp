@@ -115,10 +115,12 @@ class VisitTest : public DoorTest {
   std::vector<uint8_t> StatsFile() { return ReadFileBytes("data/Stats.Dat"); }
 };
 
-TEST_F(VisitTest, AMonthOfVisits) {
+// The month's visits, in order: each one's keys and day. A test of a later
+// visit first runs the ones before it to build the data files it meets.
+Visit AliceFirst() {
   // First start in an empty directory: the default word file, ANIMATE.
-  Visit first;
-  first.Then("name", "Alice Smith\r")
+  Visit v;
+  v.Then("name", "Alice Smith\r")
       .Then("title", " ")
       .Then("menu", "p")
       .Then("today's high", " ")
@@ -137,8 +139,83 @@ TEST_F(VisitTest, AMonthOfVisits) {
       .Then("limit again", "y")
       .Then("your info", " ")
       .Then("quit", "q");
-  ASSERT_EQ(first.Run(1994, 10, 4), 0);
-  EXPECT_TRUE(first.AllKeysUsed());
+  return v;
+}
+
+Visit AliceLaterThatDay() {
+  Visit v;
+  v.Then("name", "alice smith\r")
+      .Then("title", " ")
+      .Then("menu", "p")
+      .Then("today's high", " ")
+      .Then("word", "3")
+      .Then("limit menu", "q");
+  return v;
+}
+
+Visit BobNextDay() {
+  Visit v;
+  v.Then("name", "Bob Jones\r")
+      .Then("title", " ")
+      .Then("menu", "p")
+      .Then("today's high", " ")
+      .Then("word", "animate")
+      .Then("won", "n")
+      .Then("limit menu", "q");
+  return v;
+}
+
+Visit AliceNextDay() {
+  Visit v;
+  v.Then("name", "Alice Smith\r")
+      .Then("title", " ")
+      .Then("menu", "y")
+      .Then("your info", " ")
+      .Then("menu again", "q")
+      .Then("limit menu", "q");
+  return v;
+}
+
+Visit CarolInNovember() {
+  Visit v;
+  v.Then("name", "Carol\r")
+      .Then("title", " ")
+      .Then("menu", "h")
+      .Then("high scores", " ")
+      .Then("champions", " ")
+      .Then("menu again", "q")
+      .Then("limit menu", "q");
+  return v;
+}
+
+struct MonthStep {
+  const char* Name;
+  Visit (*Script)();
+  int Year, Month, Day, Hour;
+};
+const MonthStep kMonth[] = {
+    {"Alice's first visit", AliceFirst, 1994, 10, 4, 12},
+    {"Alice later that day", AliceLaterThatDay, 1994, 10, 4, 18},
+    {"Bob the next day", BobNextDay, 1994, 10, 5, 12},
+    {"Alice the next day", AliceNextDay, 1994, 10, 5, 13},
+    {"Carol in November", CarolInNovember, 1994, 11, 1, 12},
+};
+
+// Runs step n of the month after the steps before it; returns its visit.
+Visit RunMonthUpTo(size_t n) {
+  Visit last;
+  for (size_t i = 0; i <= n; ++i) {
+    const MonthStep& step = kMonth[i];
+    last = step.Script();
+    EXPECT_EQ(last.Run(step.Year, step.Month, step.Day, step.Hour), 0) << step.Name;
+    EXPECT_TRUE(last.AllKeysUsed()) << step.Name;
+  }
+  return last;
+}
+
+TEST_F(VisitTest, AFirstVisitPlaysThreeWordsAndWritesEveryFile) {
+  Visit first = RunMonthUpTo(0);
+  ASSERT_FALSE(HasFailure());
 
   for (const char* file : {"data/Stats.Dat", "RpQuest.Wrd", "data/HighScor.Dat", "data/HallFame.Dat",
                            "data/RpQuest.Dat", "ROPE_TOP.ANS"}) {
@@ -181,77 +258,51 @@ TEST_F(VisitTest, AMonthOfVisits) {
   EXPECT_EQ(Int16At(stats, 291), 10);
   const auto bulletin = ReadFileBytes("ROPE_TOP.ANS");
   EXPECT_NE(std::string(bulletin.begin(), bulletin.end()).find("Alice Smith"), std::string::npos);
+}
 
-  // Later the same day: the counts stay.
-  Visit again;
-  again.Then("name", "alice smith\r")
-      .Then("title", " ")
-      .Then("menu", "p")
-      .Then("today's high", " ")
-      .Then("word", "3")
-      .Then("limit menu", "q");
-  ASSERT_EQ(again.Run(1994, 10, 4, 18), 0);
-  EXPECT_TRUE(again.AllKeysUsed());
+TEST_F(VisitTest, LaterTheSameDayTheCountsStay) {
+  Visit again = RunMonthUpTo(1);
+  ASSERT_FALSE(HasFailure());
   EXPECT_TRUE(Shows(again.At("today's high"), "Today's High : Alice Smith - 700"));
   EXPECT_EQ(again.At("word")[14].substr(39, 7), "4 of 10");
   EXPECT_EQ(again.At("word")[14].substr(63, 3), "700");
-  alice = PlayerAt(0);
+  auto alice = PlayerAt(0);
   EXPECT_EQ(Int16At(alice, 45), 4);
   EXPECT_EQ(Slice(alice, 39, 6), Real48(700));
   EXPECT_EQ(TextAt(alice, 2), "Alice Smith") << "the name keeps the case of its first visit";
+}
 
-  // The next day a new player: yesterday's high scorer is paid 5,000.
-  Visit bob;
-  bob.Then("name", "Bob Jones\r")
-      .Then("title", " ")
-      .Then("menu", "p")
-      .Then("today's high", " ")
-      .Then("word", "animate")
-      .Then("won", "n")
-      .Then("limit menu", "q");
-  ASSERT_EQ(bob.Run(1994, 10, 5), 0);
-  EXPECT_TRUE(bob.AllKeysUsed());
+TEST_F(VisitTest, TheNextDayYesterdaysHighScorerIsPaid5000) {
+  Visit bob = RunMonthUpTo(2);
+  ASSERT_FALSE(HasFailure());
   EXPECT_TRUE(Shows(bob.At("today's high"), "Today's High : No-One - 0"));
-  alice = PlayerAt(0);
+  auto alice = PlayerAt(0);
   EXPECT_EQ(Slice(alice, 33, 6), Real48(5700));
   EXPECT_EQ(Slice(alice, 39, 6), Real48(700)) << "the bonus is not today's score";
   EXPECT_EQ(Int16At(PlayerAt(1), 0), 1);
   EXPECT_EQ(Slice(PlayerAt(1), 33, 6), Real48(700));
-  stats = StatsFile();
+  const auto stats = StatsFile();
   EXPECT_EQ(TextAt(stats, 13), "Bob Jones");
   EXPECT_EQ(Slice(stats, 7, 6), Real48(700));
   EXPECT_EQ(TextAt(stats, 280), "10/05/94");
+}
 
-  // Alice the next day: her counts start afresh; 0 does not beat 700.
-  Visit alice2;
-  alice2.Then("name", "Alice Smith\r")
-      .Then("title", " ")
-      .Then("menu", "y")
-      .Then("your info", " ")
-      .Then("menu again", "q")
-      .Then("limit menu", "q");
-  ASSERT_EQ(alice2.Run(1994, 10, 5, 13), 0);
-  EXPECT_TRUE(alice2.AllKeysUsed());
+TEST_F(VisitTest, APlayersCountsStartAfreshTheNextDay) {
+  Visit alice2 = RunMonthUpTo(3);
+  ASSERT_FALSE(HasFailure());
   EXPECT_EQ(alice2.At("your info")[11].substr(32, 2), "0 ");
   EXPECT_EQ(alice2.At("your info")[13].substr(32, 5), "5,700");
   EXPECT_EQ(alice2.At("your info")[15].substr(32, 7), "0 of 10");
-  alice = PlayerAt(0);
+  auto alice = PlayerAt(0);
   EXPECT_EQ(Int16At(alice, 45), 0);
   EXPECT_EQ(Slice(alice, 39, 6), Real48(0));
   EXPECT_EQ(TextAt(alice, 51), "10/05/94");
   EXPECT_EQ(TextAt(StatsFile(), 13), "Bob Jones");
+}
 
-  // The first visit in November crowns October's leader and starts afresh.
-  Visit carol;
-  carol.Then("name", "Carol\r")
-      .Then("title", " ")
-      .Then("menu", "h")
-      .Then("high scores", " ")
-      .Then("champions", " ")
-      .Then("menu again", "q")
-      .Then("limit menu", "q");
-  ASSERT_EQ(carol.Run(1994, 11, 1), 0);
-  EXPECT_TRUE(carol.AllKeysUsed());
+TEST_F(VisitTest, TheFirstVisitOfAMonthCrownsTheLastMonthsLeader) {
+  Visit carol = RunMonthUpTo(4);
+  ASSERT_FALSE(HasFailure());
   EXPECT_EQ(carol.At("high scores")[11].substr(16, 6), "Carol ");
   EXPECT_EQ(carol.At("high scores")[12].substr(16, 6), "No-One");
   // October is row 19 of the champions.
