@@ -7,6 +7,8 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/door_test.h"
 #include "game/game_fixture.h"
@@ -115,90 +117,34 @@ class VisitTest : public DoorTest {
   std::vector<uint8_t> StatsFile() { return ReadFileBytes("data/Stats.Dat"); }
 };
 
-// The month's visits, in order: each one's keys and day. A test of a later
-// visit first runs the ones before it to build the data files it meets.
-Visit AliceFirst() {
-  // First start in an empty directory: the default word file, ANIMATE.
-  Visit v;
-  v.Then("name", "Alice Smith\r")
-      .Then("title", " ")
-      .Then("menu", "p")
-      .Then("today's high", " ")
-      .Then("first guess", "animte")
-      .Then("won", "y")
-      .Then("second word", "bcdfgh")
-      .Then("lost", "y")
-      .Then("third word", "z")
-      .Then("help", "1")
-      .Then("help text", " ")
-      .Then("after help", "2")
-      .Then("after redraw", "3")
-      .Then("limit menu", "h")
-      .Then("high scores", " ")
-      .Then("champions", " ")
-      .Then("limit again", "y")
-      .Then("your info", " ")
-      .Then("quit", "q");
-  return v;
-}
-
-Visit AliceLaterThatDay() {
-  Visit v;
-  v.Then("name", "alice smith\r")
-      .Then("title", " ")
-      .Then("menu", "p")
-      .Then("today's high", " ")
-      .Then("word", "3")
-      .Then("limit menu", "q");
-  return v;
-}
-
-Visit BobNextDay() {
-  Visit v;
-  v.Then("name", "Bob Jones\r")
-      .Then("title", " ")
-      .Then("menu", "p")
-      .Then("today's high", " ")
-      .Then("word", "animate")
-      .Then("won", "n")
-      .Then("limit menu", "q");
-  return v;
-}
-
-Visit AliceNextDay() {
-  Visit v;
-  v.Then("name", "Alice Smith\r")
-      .Then("title", " ")
-      .Then("menu", "y")
-      .Then("your info", " ")
-      .Then("menu again", "q")
-      .Then("limit menu", "q");
-  return v;
-}
-
-Visit CarolInNovember() {
-  Visit v;
-  v.Then("name", "Carol\r")
-      .Then("title", " ")
-      .Then("menu", "h")
-      .Then("high scores", " ")
-      .Then("champions", " ")
-      .Then("menu again", "q")
-      .Then("limit menu", "q");
-  return v;
-}
-
+// The month's visits, in order: each one's day and its keys in named steps.
+// A test of a later visit first runs the ones before it to build the data
+// files it meets.
 struct MonthStep {
   const char* Name;
-  Visit (*Script)();
   int Year, Month, Day, Hour;
+  std::vector<std::pair<std::string, std::string>> Steps;  // step name, keys
 };
 const MonthStep kMonth[] = {
-    {"Alice's first visit", AliceFirst, 1994, 10, 4, 12},
-    {"Alice later that day", AliceLaterThatDay, 1994, 10, 4, 18},
-    {"Bob the next day", BobNextDay, 1994, 10, 5, 12},
-    {"Alice the next day", AliceNextDay, 1994, 10, 5, 13},
-    {"Carol in November", CarolInNovember, 1994, 11, 1, 12},
+    // First start in an empty directory: the default word file, ANIMATE.
+    {"Alice's first visit", 1994, 10, 4, 12,
+     {{"name", "Alice Smith\r"}, {"title", " "}, {"menu", "p"}, {"today's high", " "},
+      {"first guess", "animte"}, {"won", "y"}, {"second word", "bcdfgh"}, {"lost", "y"},
+      {"third word", "z"}, {"help", "1"}, {"help text", " "}, {"after help", "2"}, {"after redraw", "3"},
+      {"limit menu", "h"}, {"high scores", " "}, {"champions", " "}, {"limit again", "y"},
+      {"your info", " "}, {"quit", "q"}}},
+    {"Alice later that day", 1994, 10, 4, 18,
+     {{"name", "alice smith\r"}, {"title", " "}, {"menu", "p"}, {"today's high", " "}, {"word", "3"},
+      {"limit menu", "q"}}},
+    {"Bob the next day", 1994, 10, 5, 12,
+     {{"name", "Bob Jones\r"}, {"title", " "}, {"menu", "p"}, {"today's high", " "}, {"word", "animate"},
+      {"won", "n"}, {"limit menu", "q"}}},
+    {"Alice the next day", 1994, 10, 5, 13,
+     {{"name", "Alice Smith\r"}, {"title", " "}, {"menu", "y"}, {"your info", " "}, {"menu again", "q"},
+      {"limit menu", "q"}}},
+    {"Carol in November", 1994, 11, 1, 12,
+     {{"name", "Carol\r"}, {"title", " "}, {"menu", "h"}, {"high scores", " "}, {"champions", " "},
+      {"menu again", "q"}, {"limit menu", "q"}}},
 };
 
 // Runs step n of the month after the steps before it; returns its visit.
@@ -206,7 +152,8 @@ Visit RunMonthUpTo(size_t n) {
   Visit last;
   for (size_t i = 0; i <= n; ++i) {
     const MonthStep& step = kMonth[i];
-    last = step.Script();
+    last = Visit();
+    for (const auto& [name, keys] : step.Steps) last.Then(name, keys);
     EXPECT_EQ(last.Run(step.Year, step.Month, step.Day, step.Hour), 0) << step.Name;
     EXPECT_TRUE(last.AllKeysUsed()) << step.Name;
   }
