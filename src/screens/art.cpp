@@ -219,34 +219,34 @@ void PaintLattice(Canvas& canvas, int left, int top, int right, int bottom, Latt
   for (int y = top; y <= bottom; ++y)
     for (int x = left; x <= right; ++x) {
       if (style == Lattice::Blue) {
-        PutCell(canvas, x, y, 0xCE, 0, 1);
+        PutCell(canvas, x, y, 0xCE, kit::kBlack, kit::kBlue);
       } else {
         // Diagonal bands of blue and dark gray, like light falling on a grille.
-        PutCell(canvas, x, y, 0xCE, (x + y) % 4 < 2 ? 1 : 8, 0);
+        PutCell(canvas, x, y, 0xCE, (x + y) % 4 < 2 ? kit::kBlue : kit::kDarkGray, kit::kBlack);
       }
     }
 }
 
 void PaintSignBoard(Canvas& canvas, int left, int top, int right, int bottom, Lattice style) {
-  PutCell(canvas, left, top, ' ', 7, 7);
-  FillRect(canvas, left + 1, top, right - 1, top, kLowerHalf, 8, 7);
-  PutCell(canvas, right, top, ' ', 7, 7);
+  PutCell(canvas, left, top, ' ', kit::kLightGray, kit::kLightGray);
+  FillRect(canvas, left + 1, top, right - 1, top, kLowerHalf, kit::kDarkGray, kit::kLightGray);
+  PutCell(canvas, right, top, ' ', kit::kLightGray, kit::kLightGray);
   for (int y = top + 1; y < bottom; ++y) {
-    PutCell(canvas, left, y, ' ', 7, 7);
-    PutCell(canvas, left + 1, y, kLeftHalf, 8, 7);
-    PutCell(canvas, right - 1, y, kRightHalf, 8, 7);
-    PutCell(canvas, right, y, ' ', 7, 7);
+    PutCell(canvas, left, y, ' ', kit::kLightGray, kit::kLightGray);
+    PutCell(canvas, left + 1, y, kLeftHalf, kit::kDarkGray, kit::kLightGray);
+    PutCell(canvas, right - 1, y, kRightHalf, kit::kDarkGray, kit::kLightGray);
+    PutCell(canvas, right, y, ' ', kit::kLightGray, kit::kLightGray);
   }
-  PutCell(canvas, left, bottom, ' ', 7, 7);
-  FillRect(canvas, left + 1, bottom, right - 1, bottom, kUpperHalf, 8, 7);
-  PutCell(canvas, right, bottom, ' ', 7, 7);
+  PutCell(canvas, left, bottom, ' ', kit::kLightGray, kit::kLightGray);
+  FillRect(canvas, left + 1, bottom, right - 1, bottom, kUpperHalf, kit::kDarkGray, kit::kLightGray);
+  PutCell(canvas, right, bottom, ' ', kit::kLightGray, kit::kLightGray);
   PaintLattice(canvas, left + 2, top + 1, right - 2, bottom - 1, style);
 }
 
 namespace {
 
 void PaintBox(Canvas& canvas, int left, int top, int right, int bottom, int light, int dark) {
-  FillRect(canvas, left + 1, top + 1, right - 1, bottom - 1, ' ', 0, 3);
+  FillRect(canvas, left + 1, top + 1, right - 1, bottom - 1, ' ', kit::kBlack, kit::kCyan);
   PutCell(canvas, left, top, 0xDA, light, 3);
   FillRect(canvas, left + 1, top, right - 1, top, 0xC4, light, 3);
   PutCell(canvas, right, top, 0xBF, dark, 3);
@@ -260,11 +260,11 @@ void PaintBox(Canvas& canvas, int left, int top, int right, int bottom, int ligh
 }  // namespace
 
 void PaintRaisedBox(Canvas& canvas, int left, int top, int right, int bottom) {
-  PaintBox(canvas, left, top, right, bottom, 11, 0);
+  PaintBox(canvas, left, top, right, bottom, kit::kLightCyan, kit::kBlack);
 }
 
 void PaintSunkenBox(Canvas& canvas, int left, int top, int right, int bottom) {
-  PaintBox(canvas, left, top, right, bottom, 0, 11);
+  PaintBox(canvas, left, top, right, bottom, kit::kBlack, kit::kLightCyan);
 }
 
 std::vector<std::string> EncodeRows(const Canvas& canvas, int firstRow, int lastRow) {

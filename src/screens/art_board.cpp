@@ -5,6 +5,7 @@
 // pixel rows per screen row, so that each stage can be read and redrawn by eye.
 #include <string_view>
 
+#include "kit/ansi_codes.h"
 #include "screens/art_data.h"
 
 namespace screens {
@@ -245,8 +246,8 @@ const Canvas& BoardCanvas() {
     PaintGlyphs(c, 1, 1, kBoardGlyphs, kBoardFg, kBoardBg);
     // The alphabet, each letter followed by a blank; a blank in column 79 too.
     for (int i = 0; i < 26; ++i) {
-      PutCell(c, 28 + 2 * i, 1, static_cast<uint8_t>('A' + i), 15, 0);
-      PutCell(c, 29 + 2 * i, 1, ' ', 15, 0);
+      PutCell(c, 28 + 2 * i, 1, static_cast<uint8_t>('A' + i), kit::kWhite, kit::kBlack);
+      PutCell(c, 29 + 2 * i, 1, ' ', kit::kWhite, kit::kBlack);
     }
     PaintSignBoard(c, 27, 2, 79, 19, Lattice::Dark);
     // The word panel: raised cyan box, its menu line, the sunken window with

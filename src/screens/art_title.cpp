@@ -5,6 +5,7 @@
 // ropes that come down from the top of the screen.
 #include <string_view>
 
+#include "kit/ansi_codes.h"
 #include "screens/art_data.h"
 
 namespace screens {
@@ -42,14 +43,14 @@ constexpr std::string_view kGrassBg = R"(
 2222222222222222222222222222222222222222222222222222222222222222222222222222222)";
 
 void PaintRope(Canvas& c, int x) {
-  PutCell(c, x, 1, 0xB3, 0, 7);
-  PutCell(c, x, 2, 0xB3, 0, 7);
+  PutCell(c, x, 1, 0xB3, kit::kBlack, kit::kLightGray);
+  PutCell(c, x, 2, 0xB3, kit::kBlack, kit::kLightGray);
 }
 
 void PaintPost(Canvas& c, int x, int top, int bottom) {
   for (int y = top; y <= bottom; ++y) {
-    PutCell(c, x, y, ' ', 7, 7);
-    PutCell(c, x + 1, y, 0xDE, 8, 7);
+    PutCell(c, x, y, ' ', kit::kLightGray, kit::kLightGray);
+    PutCell(c, x + 1, y, 0xDE, kit::kDarkGray, kit::kLightGray);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/ansi_codes.h"
 #include "kit/door_info.h"
 #include "kit/terminal_output.h"
 #include "screens/art.h"
@@ -18,8 +19,8 @@ namespace {
 // A cyan box of the panel style: one cyan column outside the raised border
 // on each side.
 void PaintPanelBox(Canvas& c, int left, int top, int right, int bottom) {
-  FillRect(c, left, top, left, bottom, ' ', 0, 3);
-  FillRect(c, right, top, right, bottom, ' ', 0, 3);
+  FillRect(c, left, top, left, bottom, ' ', kit::kBlack, kit::kCyan);
+  FillRect(c, right, top, right, bottom, ' ', kit::kBlack, kit::kCyan);
   PaintRaisedBox(c, left + 1, top, right - 1, bottom);
 }
 
@@ -42,9 +43,9 @@ std::vector<std::string> MenuPieces(const std::vector<MenuItem>& items, int sign
   int row = 5;
   for (const MenuItem& item : items) {
     if (item.Key == 0) {
-      FillRect(c, 29, row, 49, row, 0xC4, 0, 3);
+      FillRect(c, 29, row, 49, row, 0xC4, kit::kBlack, kit::kCyan);
     } else {
-      PutCell(c, kKeyColumn, row, static_cast<uint8_t>(item.Key), 15, 3);
+      PutCell(c, kKeyColumn, row, static_cast<uint8_t>(item.Key), kit::kWhite, kit::kCyan);
       PutText(c, kDashColumn, row, "-", 8, 3);
       PutText(c, kLabelColumn, row, item.Label, 0, 3);
     }

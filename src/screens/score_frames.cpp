@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/ansi_codes.h"
 #include "screens/art.h"
 #include "support/output.h"
 
@@ -19,13 +20,13 @@ constexpr int kLeft = 9, kRight = 70;
 Canvas Frame(int top, std::string_view title, int titleColumn, int listBottom) {
   Canvas c;
   PaintSignBoard(c, kLeft, top, kRight, top + 5, Lattice::Dark);
-  FillRect(c, 15, top + 2, 15, top + 4, ' ', 0, 3);
-  FillRect(c, 65, top + 2, 65, top + 4, ' ', 0, 3);
+  FillRect(c, 15, top + 2, 15, top + 4, ' ', kit::kBlack, kit::kCyan);
+  FillRect(c, 65, top + 2, 65, top + 4, ' ', kit::kBlack, kit::kCyan);
   PaintRaisedBox(c, 16, top + 2, 64, top + 4);
   PutText(c, titleColumn, top + 3, title, 15, 3);
   const int listTop = top + 6;
   PaintSignBoard(c, kLeft, listTop, kRight, listBottom, Lattice::Dark);
-  FillRect(c, kLeft + 2, listTop + 1, kRight - 2, listBottom - 1, ' ', 7, 0);
+  FillRect(c, kLeft + 2, listTop + 1, kRight - 2, listBottom - 1, ' ', kit::kLightGray, kit::kBlack);
   return c;
 }
 
