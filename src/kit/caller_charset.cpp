@@ -138,7 +138,7 @@ size_t EncodeForCaller(uint8_t b, uint8_t* out) {
     out[0] = b;
     return 1;
   }
-  std::string utf8;  // at most three bytes: no allocation
+  std::string utf8;  // short enough to need no allocation
   platform::AppendCp437AsUtf8(utf8, b);
   for (size_t i = 0; i < utf8.size(); ++i) out[i] = static_cast<uint8_t>(utf8[i]);
   return utf8.size();

@@ -25,8 +25,9 @@ namespace kit {
 enum class Charset : uint8_t { Cp437, Utf8 };
 enum class CharsetSetting : uint8_t { Cp437, Utf8, Auto };
 
-// The longest form of one door byte on the line (a glyph in UTF-8).
-constexpr size_t kMaxCallerBytes = 3;
+// Room for one door byte on the line: the longest UTF-8 character (every
+// CP437 glyph takes three bytes at most).
+constexpr size_t kMaxCallerBytes = 4;
 
 struct CallerCharsetRecord {
   CharsetSetting Setting = CharsetSetting::Cp437;
@@ -46,8 +47,8 @@ bool ReadCallerCharset(std::string& value);
 // answer in time (or none that makes sense) leaves the line at cp437.
 void DetectCallerCharset();
 
-// The bytes that carry door byte b to the caller; writes 1 to
-// kMaxCallerBytes bytes to out and returns how many.
+// The bytes that carry door byte b to the caller; writes 1 to 3 bytes to out
+// (room for kMaxCallerBytes) and returns how many.
 size_t EncodeForCaller(uint8_t b, uint8_t* out);
 // Takes one byte received from the caller; true when it completes a key,
 // given in key.
