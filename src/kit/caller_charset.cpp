@@ -9,6 +9,7 @@
 #include "kit/door_input.h"
 #include "kit/serial_port.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/process.h"
 
 namespace kit {
@@ -43,6 +44,13 @@ bool IsControl(uint8_t b) {
     default:
       return false;
   }
+}
+
+// What the line speaks from now on; the console's plain lines for a caller
+// on standard output follow it.
+void UseCharset(Charset charset) {
+  CallerCharset.Active = charset;
+  platform::SetCallerPlainUtf8(charset == Charset::Utf8);
 }
 
 // Finds cursor position reports (ESC [ row ; column R) among received bytes;
@@ -107,7 +115,7 @@ bool ReadCallerCharset(std::string& value) {
   } else {
     return false;
   }
-  CallerCharset.Active = CallerCharset.Setting == CharsetSetting::Utf8 ? Charset::Utf8 : Charset::Cp437;
+  UseCharset(CallerCharset.Setting == CharsetSetting::Utf8 ? Charset::Utf8 : Charset::Cp437);
   return true;
 }
 
@@ -130,7 +138,7 @@ void DetectCallerCharset() {
     int32_t column = 0;
     if (b >= 0 && reader.Take(static_cast<uint8_t>(b), column)) columns[found++] = column;
   }
-  if (found == columns.size() && columns[1] - columns[0] == 1) CallerCharset.Active = Charset::Utf8;
+  if (found == columns.size() && columns[1] - columns[0] == 1) UseCharset(Charset::Utf8);
 }
 
 size_t EncodeForCaller(uint8_t b, uint8_t* out) {

@@ -182,6 +182,9 @@ void DoorInit() {
   // caller as plain lines, and the terminal there is not taken for the
   // sysop's.
   platform::SetLocalScreenHeadless(!LocalLogonRequested() && platform::CallerPresumedOnStdio());
+  // First, so that the start-up messages reach a UTF-8 caller in UTF-8.
+  std::string charset;
+  if (!ReadCallerCharset(charset)) StartupError("ERROR: Unknown character set '" + charset + "' in ROPEQUEST_CHARSET!");
   // The local screen is the platform's colour cell buffer: VideoSegment
   // keeps its colour value.
   ReadDoorConfig();
@@ -191,8 +194,6 @@ void DoorInit() {
 
   ReadIrqArgument();
 
-  std::string charset;
-  if (!ReadCallerCharset(charset)) StartupError("ERROR: Unknown character set '" + charset + "' in ROPEQUEST_CHARSET!");
   if (DoorInfo.BaudRate != 0) {
     ComOpen(DoorInfo.ComPort);
     ComStopIfLineMissing();

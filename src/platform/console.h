@@ -89,5 +89,9 @@ void SetLocalScreenHeadless(bool headless);
 // with a headless screen nobody would see it, so it goes to the host's log
 // and to the caller as a plain line. Otherwise nothing more is done.
 void BackendFatalText(std::string_view text);
+// Says whether the caller's terminal reads UTF-8 (the character set of the
+// caller's line): the caller's copy of plain lines then carries each glyph
+// in UTF-8 instead of its CP437 byte.
+void SetCallerPlainUtf8(bool utf8);
 
 }  // namespace platform

@@ -13,6 +13,8 @@ sysop's screen.
   shows text.
 - ROPEQUEST_CHARSET=auto with a caller that never answers: after the time
   limit the door goes on in CP437.
+- ROPEQUEST_CHARSET=utf8 with the caller on standard output: a start-up
+  error reaches the caller in UTF-8.
 
 The emulator comes from npm (@xterm/headless), installed under the build
 directory on first use; the test is skipped (exit 77) when it cannot be.
@@ -250,6 +252,25 @@ def probe_leaves_the_screen_as_it_was():
         os.close(writer)
 
 
+def startup_error_in_utf8():
+    """A caller on standard output (the default line) gets a start-up error
+    in UTF-8; the host's log gets it as ever."""
+    work = tempfile.mkdtemp(prefix="rq-utf8.")
+    prepare(work)  # no drop file
+    env = dict(os.environ, ROPEQUEST_CHARSET="utf8")
+    env.pop("ROPEQUEST_COM1", None)
+    proc = subprocess.Popen([door_path(), "door.cfg"], cwd=work, env=env, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    out, err = proc.communicate(timeout=60)
+    expected = ("\u25a0 ERROR: .\\DOOR.SYS not found!\n" + " " * 11 + "Thanks for playing RopeQuest!  Returning you "
+                "to the BBS...\n" + " " * 11 + "The RopeQuest door has closed.  Come back soon!\n")
+    check(proc.returncode == 0, "start-up error: exit code %d" % proc.returncode)
+    check(out == expected.replace("\n", "\r\n").encode("utf-8"),
+          "start-up error: the caller got %r, expected it in UTF-8" % out)
+    check(err.decode("utf-8", "replace") == expected, "start-up error: the log got %r" % err)
+    shutil.rmtree(work, ignore_errors=True)
+
+
 def auto_without_an_answer():
     """A caller whose terminal never answers gets CP437 after the time limit."""
     work = tempfile.mkdtemp(prefix="rq-utf8.")
@@ -283,6 +304,7 @@ def auto_without_an_answer():
 if not install_emulator():
     sys.exit(SKIPPED)
 probe_leaves_the_screen_as_it_was()
+startup_error_in_utf8()
 emulator_session("utf8")
 emulator_session("auto")
 auto_without_an_answer()

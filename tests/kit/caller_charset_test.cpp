@@ -183,6 +183,8 @@ TEST_F(CallerCharsetTest, TheSetting) {
     EXPECT_EQ(value, c.value ? c.value : "");
     EXPECT_EQ(CallerCharset.Setting, c.setting);
     EXPECT_EQ(CallerCharset.Active, c.active);
+    // The console's plain lines for a caller on standard output follow it.
+    EXPECT_EQ(Fake.CallerPlainUtf8, c.active == Charset::Utf8);
   }
 }
 
@@ -193,6 +195,7 @@ TEST_F(CallerCharsetTest, AutoAUtf8TerminalAnswersOneColumnFurther) {
   const uint64_t start = Fake.NowMs;
   EXPECT_EQ(Detect(), -1);
   EXPECT_EQ(CallerCharset.Active, Charset::Utf8);
+  EXPECT_TRUE(Fake.CallerPlainUtf8);
   EXPECT_EQ(Fake.LineOutput, kProbe);
   EXPECT_LT(Fake.NowMs - start, 500u);  // no waiting once both answers are in
   EXPECT_EQ(Keys(), "");                // nothing of the answer is a key
@@ -220,6 +223,7 @@ TEST_F(CallerCharsetTest, AutoAnswersTheGameNeverSees) {
     platform::fake::CallerSends(c.answer, 200);
     EXPECT_EQ(Detect(), -1);
     EXPECT_EQ(CallerCharset.Active, c.active);
+    EXPECT_EQ(Fake.CallerPlainUtf8, c.active == Charset::Utf8);
     EXPECT_EQ(Keys(), c.keys);
   }
 }

@@ -90,6 +90,7 @@ void ConsoleShutdown() {}
 void ConsoleSuspend() {}
 void ConsoleResume() {}
 void SetLocalScreenHeadless(bool headless) { Fake.ScreenHeadless = headless; }
+void SetCallerPlainUtf8(bool utf8) { Fake.CallerPlainUtf8 = utf8; }
 void BackendFatalText(std::string_view text) {
   if (Fake.ScreenHeadless) Fake.FatalOutput += text;
 }

@@ -38,6 +38,7 @@ struct FakeStateRecord {
   bool Hangup = false;                 // SIGHUP/SIGTERM arrived
   bool ScreenStarted = false;
   bool ScreenHeadless = false;         // SetLocalScreenHeadless
+  bool CallerPlainUtf8 = false;        // SetCallerPlainUtf8
   bool LocalTerminal = true;           // standard input is a terminal (for the shell)
   bool LineOnStandardIo = false;       // the line, once open, is the door's standard input/output
   int ShellRuns = 0;

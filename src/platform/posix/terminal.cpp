@@ -39,6 +39,7 @@ constexpr int kOut = 1;  // the sysop's terminal, when standard output is one
 
 struct TerminalRecord {
   bool Headless = false;           // the caller's line owns standard input/output
+  bool CallerUtf8 = false;         // the caller's terminal reads UTF-8
   bool TermInfoTried = false;
   bool TermInfoReady = false;      // a usable TERM with cursor addressing
   bool Drawing = false;            // screen mode: the renderer owns the terminal
@@ -172,12 +173,15 @@ void FlushPlain() {
   Term.CallerPlain.clear();
 }
 
-// The caller's copy of a plain line: CP437 bytes as the caller's terminal
-// shows them, lines ending in CR LF, and no bells, colours or other control
-// codes, which a terminal the door has not prepared would show as garbage.
+// The caller's copy of a plain line: CP437 bytes (or their UTF-8 for a
+// caller whose terminal reads that) as the caller's terminal shows them,
+// lines ending in CR LF, and no bells, colours or other control codes, which
+// a terminal the door has not prepared would show as garbage.
 void AppendCallerPlain(std::string& out, uint8_t c) {
   if (c == '\n') {
     out += "\r\n";
+  } else if (c >= 0x80 && Term.CallerUtf8) {
+    AppendCp437AsUtf8(out, c);
   } else if (c >= 32 && c != 127) {
     out.push_back(static_cast<char>(c));
   }
@@ -432,6 +436,8 @@ void BackendFatalText(std::string_view text) {
   }
   FlushPlain();
 }
+
+void SetCallerPlainUtf8(bool utf8) { Term.CallerUtf8 = utf8; }
 
 void SetLocalScreenHeadless(bool headless) {
   if (headless && !Term.Headless) {
