@@ -21,16 +21,9 @@ using rqtest::kReturned;
 
 int RunConverter() { return rqtest::ExitCodeOf(chaincnv::RunConverter); }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // The chain.txt fixture's 32 lines, to be changed by a test.
 std::vector<std::string> ChainFixture() {
-  const std::string text = ReadFile(std::string(ROPEQUEST_SOURCE_DIR) + "/tests/data/drop/chain.txt");
+  const std::string text = rqtest::FileText(std::string(ROPEQUEST_SOURCE_DIR) + "/tests/data/drop/chain.txt");
   std::vector<std::string> lines;
   std::string line;
   for (const char ch : text) {
@@ -53,7 +46,7 @@ void WriteChain(const std::vector<std::string>& lines, const char* name = "CHAIN
 // Door.Sys split at its CR LF line ends; a text after the last CR LF (there
 // must be none) becomes a last line of its own.
 std::vector<std::string> DoorSysLines(const std::string& name = "Door.Sys") {
-  const std::string text = ReadFile(name);
+  const std::string text = rqtest::FileText(name);
   std::vector<std::string> lines;
   size_t start = 0;
   for (size_t crlf; (crlf = text.find("\r\n", start)) != std::string::npos; start = crlf + 2)

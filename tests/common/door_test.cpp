@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "chaincnv/converter.h"
 #include "game/game_state.h"
@@ -65,6 +67,13 @@ void DoorTest::SetUp() {
 void DoorTest::TearDown() {
   std::filesystem::current_path(oldDir_);
   std::filesystem::remove_all(dir_);
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 int ExitCodeOf(const std::function<void()>& body) {

@@ -38,6 +38,9 @@ inline constexpr int kReturned = -1;
 // RunError, the kit's limits), or kReturned when it returned.
 int ExitCodeOf(const std::function<void()>& body);
 
+// The bytes of a file as a string; empty when it cannot be read.
+std::string FileText(const std::string& path);
+
 // The local screen's row y (1-based) as text, CP437 bytes.
 std::string ScreenRow(int y);
 

@@ -13,14 +13,7 @@ using rqtest::kName29;
 using rqtest::kName30;
 using rqtest::SampleTable;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-std::string Golden() { return ReadFile(std::string(ROPEQUEST_SOURCE_DIR) + "/tests/golden/rope_top.ans"); }
+std::string Golden() { return rqtest::FileText(std::string(ROPEQUEST_SOURCE_DIR) + "/tests/golden/rope_top.ans"); }
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -39,10 +32,10 @@ TEST_F(BulletinTest, MatchesTheGoldenFileAndReplacesAnyOldOne) {
   // An old, longer bulletin must not survive under the new one.
   std::ofstream(screens::kBulletinFile, std::ios::binary) << std::string(5000, 'x');
   screens::WriteTopTenBulletin(SampleTable());
-  const std::string first = ReadFile(screens::kBulletinFile);
+  const std::string first = rqtest::FileText(screens::kBulletinFile);
   EXPECT_EQ(first, Golden());
   screens::WriteTopTenBulletin(SampleTable());
-  EXPECT_EQ(ReadFile(screens::kBulletinFile), first);
+  EXPECT_EQ(rqtest::FileText(screens::kBulletinFile), first);
   EXPECT_EQ(Sent(), "");  // nothing is shown
 }
 

@@ -31,13 +31,6 @@ using support::WaitNotice;
 
 namespace fs = std::filesystem;
 
-std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class BusyFlagTest : public rqtest::DoorTest {
  protected:
   void SetUp() override {
@@ -60,7 +53,7 @@ class BusyFlagTest : public rqtest::DoorTest {
     support::GuardedWrite("data\\Stats.Dat", notice, [&] {
       seen.ran = true;
       seen.atMs = Fake.NowMs;
-      seen.flagBytes = FileBytes("data/busy.$$$");
+      seen.flagBytes = rqtest::FileText("data/busy.$$$");
     });
     return seen;
   }
@@ -126,10 +119,10 @@ TEST_F(BusyFlagTest, TheThreeRoutines) {
   support::ClearBusyFlag();  // nothing there: nothing happens
   support::SetBusyFlag();
   EXPECT_TRUE(support::BusyFlagExists());
-  EXPECT_EQ(FileBytes("data/busy.$$$"), "BUSY BUSY BUSY\r\n");
+  EXPECT_EQ(rqtest::FileText("data/busy.$$$"), "BUSY BUSY BUSY\r\n");
   OtherNodeRaises();
   support::SetBusyFlag();  // an existing flag is emptied and rewritten
-  EXPECT_EQ(FileBytes("data/busy.$$$"), "BUSY BUSY BUSY\r\n");
+  EXPECT_EQ(rqtest::FileText("data/busy.$$$"), "BUSY BUSY BUSY\r\n");
   support::ClearBusyFlag();
   EXPECT_FALSE(support::BusyFlagExists());
 }
@@ -164,7 +157,7 @@ TEST_F(BusyFlagTest, ANodeThatTookTheFlagOverWaitsForTheStalledNodesLock) {
   std::thread stalledNode([&] {
     // Until the waiter has the flag (bounded, should it never come).
     const auto giveUp = std::chrono::steady_clock::now() + 20s;
-    while (FileBytes("data/busy.$$$") != "BUSY BUSY BUSY\r\n" && std::chrono::steady_clock::now() < giveUp)
+    while (rqtest::FileText("data/busy.$$$") != "BUSY BUSY BUSY\r\n" && std::chrono::steady_clock::now() < giveUp)
       std::this_thread::sleep_for(1ms);
     std::this_thread::sleep_for(100ms);  // the waiter is blocked on the lock now
     stalledDone = true;

@@ -32,13 +32,6 @@ void WriteFile(const std::string& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary) << bytes;
 }
 
-std::string FileBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -159,7 +152,7 @@ TEST_F(FileRoutinesTest, AMediumFileShowsNoProgressUntilTheEnd) {
   bool complete = false;
   EXPECT_EQ(Copy("medium.bin", "wwiv\\", &complete), -1);
   EXPECT_TRUE(complete);
-  EXPECT_EQ(FileBytes("wwiv/medium.bin"), bytes);
+  EXPECT_EQ(rqtest::FileText("wwiv/medium.bin"), bytes);
   // The bytes-copied and percent fields are written once each, at the end.
   EXPECT_EQ(Count(Fake.LineOutput, kWhite + "\x1b[8;27H"), 1u);
   EXPECT_EQ(Count(Fake.LineOutput, "\x1b[10;55H"), 1u);
@@ -176,7 +169,7 @@ TEST_F(FileRoutinesTest, ALargeFileShowsMarksBytesAndPercentAsItGoes) {
   const std::string bytes = Pattern(1700000);
   WriteFile("large.bin", bytes);
   EXPECT_EQ(Copy("large.bin", "wwiv"), -1);
-  EXPECT_EQ(FileBytes("wwiv/large.bin"), bytes);
+  EXPECT_EQ(rqtest::FileText("wwiv/large.bin"), bytes);
   EXPECT_EQ(Count(Fake.LineOutput, kWhite + "\x1b[8;27H"), 41u + 1u);
   EXPECT_EQ(Count(Fake.LineOutput, kWhite + "\x1b[10;55H"), 83u);
   EXPECT_EQ(Count(Fake.LineOutput, "\x1b[8;27H1700000\x1b[10;55H100"), 1u);  // the final figures
@@ -200,7 +193,7 @@ TEST_F(FileRoutinesTest, PlainFormWritesLinesAndDots) {
   EXPECT_EQ(Fake.LineOutput.find("\x1b["), std::string::npos);  // no ANSI at all
 
   EXPECT_EQ(Copy("small.txt", "wwiv\\"), -1);
-  EXPECT_EQ(FileBytes("wwiv/small.txt"), "hello");
+  EXPECT_EQ(rqtest::FileText("wwiv/small.txt"), "hello");
   EXPECT_EQ(ScreenText(1, 2, 27), "Copy To   : wwiv\\small.txt ");
   EXPECT_EQ(ScreenText(1, 3, 14), "Filesize  : 5 ");
   EXPECT_EQ(ScreenText(1, 6, 41), std::string(40, '.') + " ");
@@ -231,7 +224,7 @@ TEST_F(FileRoutinesTest, AMissingSourceOrDirectoryEndsWithExitCode1) {
     }
   }
   EXPECT_FALSE(fs::exists("nodir"));
-  EXPECT_EQ(FileBytes("there.txt"), "x");
+  EXPECT_EQ(rqtest::FileText("there.txt"), "x");
 }
 
 TEST_F(FileRoutinesTest, AShortWriteEndsTheCopyAsIfItHadFinished) {
