@@ -107,6 +107,21 @@ std::string TextAt(const Bytes& bytes, size_t offset) {
           bytes.begin() + static_cast<std::ptrdiff_t>(offset + 1 + length)};
 }
 
+Bytes DefaultStatsBytes() {
+  Bytes b(489, 0);
+  Put(b, 0, {1});           // BellsOn
+  Put(b, 1, {0, 0, 0, 0});  // SysopLevel 0
+  Put(b, 5, {10, 0});       // Turns 10
+  PutText(b, 13, "No-One");
+  PutText(b, 269, "Oct");
+  PutText(b, 280, "");
+  PutText(b, 293, "No-One");
+  PutText(b, 330, "00/00/00");
+  PutText(b, 341, "No-One");
+  PutText(b, 378, "00/00/00");
+  return b;
+}
+
 std::vector<std::string> Tree() {
   namespace fs = std::filesystem;
   std::vector<std::string> names;

@@ -52,6 +52,9 @@ Bytes PlayerBytes(const PlayerFixture& player);
 Bytes PlayerBytesFor(int16_t index, const std::string& name, std::initializer_list<uint8_t> total,
                      std::initializer_list<uint8_t> today, int16_t played, int16_t allowed, int16_t minutes,
                      const std::string& lastPlayed);
+// The 489 bytes of the statistics record as a new file holds it, created in
+// October.
+Bytes DefaultStatsBytes();
 // Writes data\RpQuest.Dat with these players (Index set from the position).
 void WritePlayerFile(std::vector<PlayerFixture> players);
 // Writes RpQuest.Wrd with these words.

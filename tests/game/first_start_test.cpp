@@ -23,6 +23,7 @@ using rqtest::Bytes;
 using rqtest::Tree;
 using rqtest::Put;
 using rqtest::PutText;
+using rqtest::DefaultStatsBytes;
 
 class FirstStartTest : public rqtest::DoorTest {};
 
@@ -39,16 +40,7 @@ TEST_F(FirstStartTest, DataFilesOfAFirstStartInAnEmptyDirectory) {
   EXPECT_EQ(Tree(), (std::vector<std::string>{"RpQuest.Wrd", "data/", "data/HallFame.Dat", "data/HighScor.Dat",
                                               "data/RpQuest.Dat", "data/Stats.Dat",
                                               "data/busy.lck"}));  // the writers' lock file stays
-  Bytes stats(489, 0);
-  Put(stats, 0, {1});       // bells on
-  Put(stats, 5, {10, 0});   // 10 turns
-  PutText(stats, 13, "No-One");
-  PutText(stats, 269, "Oct");
-  PutText(stats, 293, "No-One");
-  PutText(stats, 330, "00/00/00");
-  PutText(stats, 341, "No-One");
-  PutText(stats, 378, "00/00/00");
-  EXPECT_EQ(rqtest::ReadFileBytes("data/Stats.Dat"), stats);
+  EXPECT_EQ(rqtest::ReadFileBytes("data/Stats.Dat"), DefaultStatsBytes());
 
   Bytes words(21, 0);
   Put(words, 0, {0, 0, 0, 0, 7, 'A', 'N', 'I', 'M', 'A', 'T', 'E'});

@@ -13,6 +13,7 @@ namespace {
 using rqtest::Bytes;
 using rqtest::Put;
 using rqtest::PutText;
+using rqtest::DefaultStatsBytes;
 
 template <size_t N>
 Bytes ToVector(const std::array<uint8_t, N>& a) {
@@ -118,22 +119,6 @@ TEST(Records, WordRecordLayout) {
   Bytes damaged(21, 'Q');
   damaged[4] = 17;
   EXPECT_EQ(game::DecodeWord(ToArray<21>(damaged)).Word, std::string(16, 'Q'));
-}
-
-// The statistics record as a new file holds it, created in October.
-Bytes DefaultStatsBytes() {
-  Bytes b(489, 0);
-  Put(b, 0, {1});           // BellsOn
-  Put(b, 1, {0, 0, 0, 0});  // SysopLevel 0
-  Put(b, 5, {10, 0});       // Turns 10
-  PutText(b, 13, "No-One");
-  PutText(b, 269, "Oct");
-  PutText(b, 280, "");
-  PutText(b, 293, "No-One");
-  PutText(b, 330, "00/00/00");
-  PutText(b, 341, "No-One");
-  PutText(b, 378, "00/00/00");
-  return b;
 }
 
 TEST(Records, StatsRecordLayoutAndDefaults) {
