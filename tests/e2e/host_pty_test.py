@@ -21,23 +21,21 @@ from e2e_support import (CAT_WORDS, FAILURES, Caller, check, door_path, ended, p
                          start_on_pty, write)
 
 # ---- ENiGMA½, io: stdio ----------------------------------------------------
-# The menu entry's config: cmd, args, env, dropFileType. ENiGMA½'s env is the
-# door's whole environment (it sees that, PWD and TERM), and each node's drop
+# The menu entry's config: cmd, args, dropFileType. ENiGMA½ expands
+# {dropFileDir} in args only, so the setting goes through /usr/bin/env there,
+# as in the sysop's guide; the door sees that, PWD and TERM. Each node's drop
 # files are in drop/node<N>/ of the BBS, deleted after the door ends.
-ENIGMA_STDIO_COMMAND = ["ropequest", "door.cfg"]
+ENIGMA_STDIO_COMMAND = ["/usr/bin/env", "ROPEQUEST_DROP_PATH={dropFileDir}", "ropequest", "door.cfg"]
 ENIGMA_DOOR_SYS = {  # dropFileType: DOOR, door.cfg line 1 GAP, node 1
     "door.cfg": "GAP",
-    "env": {"ROPEQUEST_DROP_PATH": "{dropFileDir}"},
     "drop_dir": "drop/node1",
 }
 ENIGMA_DORINFO = {  # dropFileType: DORINFO, door.cfg line 1 RBBS, node 2
     "door.cfg": "RBBS",
-    "env": {"ROPEQUEST_DROP_PATH": "{dropFileDir}"},
     "drop_dir": "drop/node2",
 }
 ENIGMA_DOOR32 = {  # dropFileType: DOOR32, door.cfg line 1 DOOR32, node 3
     "door.cfg": "DOOR32",
-    "env": {"ROPEQUEST_DROP_PATH": "{dropFileDir}"},
     "drop_dir": "drop/node3",
 }
 
@@ -132,9 +130,8 @@ def enigma_stdio(name, host, drop_name, drop_text, expect_name="Ann Caller"):
     bbs = tempfile.mkdtemp(prefix="rq-enigma.")
     drop_dir = os.path.join(bbs, host["drop_dir"])
     put(drop_dir, drop_name, drop_text)
-    env = {key: value.replace("{dropFileDir}", drop_dir) for key, value in host["env"].items()}
-    env.update(PWD=work, TERM="ansi")
-    proc, master = start_on_pty(command(ENIGMA_STDIO_COMMAND), work, env)
+    argv = [word.replace("{dropFileDir}", drop_dir) for word in ENIGMA_STDIO_COMMAND]
+    proc, master = start_on_pty(command(argv), work, {"PWD": work, "TERM": "ansi"})
     play(name, proc, master, work, expect_name)
     shutil.rmtree(work, ignore_errors=True)
     shutil.rmtree(bbs, ignore_errors=True)
@@ -160,7 +157,7 @@ def misconfigured(host):
     work = door_directory("GAP")
     put(work, "door.sys", ENIGMA_DOOR_SYS_FILE)
     env = dict(host["env"], ROPEQUEST_DROP_PATH=work, PWD=work, TERM="xterm", COMSPEC="/bin/sh", SHELL="/bin/sh")
-    proc, master = start_on_pty(command(ENIGMA_STDIO_COMMAND), work, env)
+    proc, master = start_on_pty(command(["ropequest", "door.cfg"]), work, env)
 
     def sysop_keys_from_the_caller(caller):
         at = len(caller.received)
