@@ -11,6 +11,7 @@ import select
 import struct
 import subprocess
 import sys
+import tempfile
 import termios
 import time
 
@@ -258,3 +259,24 @@ def players(work):
     data = open(path, "rb").read()
     return [(text_field(data, at + 2, 31), struct.unpack_from("<h", data, at + 49)[0])
             for at in range(0, len(data) - 159, 160)]
+
+
+def host_door_directory(config_type, prefix="rq-host."):
+    """A door directory as a host test sets it up: door.cfg naming the BBS
+    type (its line 2 points nowhere useful: the host's ROPEQUEST_DROP_PATH
+    wins) and a word file of "CAT"."""
+    work = tempfile.mkdtemp(prefix=prefix)
+    write(work, "door.cfg", ("%s\r\nC:\\NOWHERE\r\nTest BBS\r\nThe Sysop\r\n0\r\n" % config_type).encode())
+    write(work, "RpQuest.Wrd", CAT_WORDS)
+    return work
+
+
+def put(directory, name, text):
+    """Writes a drop file as a host does: CP437, in a directory it makes."""
+    os.makedirs(directory, exist_ok=True)
+    write(directory, name, text.encode("cp437"))
+
+
+def host_command(argv):
+    """A host's command line with "ropequest" standing for the built door."""
+    return [door_path() if word == "ropequest" else word for word in argv]

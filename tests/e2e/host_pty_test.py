@@ -17,8 +17,8 @@ import shutil
 import tempfile
 import time
 
-from e2e_support import (CAT_WORDS, FAILURES, Caller, check, door_path, ended, play_to_the_end, players, report,
-                         start_on_pty, write)
+from e2e_support import (FAILURES, Caller, check, door_path, ended, host_command, host_door_directory, play_to_the_end,
+                         players, put, report, start_on_pty)
 
 # ---- ENiGMA½, io: stdio ----------------------------------------------------
 # The menu entry's config: cmd, args, dropFileType. ENiGMA½ expands
@@ -77,25 +77,6 @@ ALT_D = b"\x1bd"
 F6 = b"\x1b[17~"
 
 
-def door_directory(config_type):
-    """The door's directory: door.cfg naming its BBS type (its line 2 points
-    nowhere useful: the host's ROPEQUEST_DROP_PATH wins) and a word file of
-    "CAT"."""
-    work = tempfile.mkdtemp(prefix="rq-host-pty.")
-    write(work, "door.cfg", ("%s\r\nC:\\NOWHERE\r\nTest BBS\r\nThe Sysop\r\n0\r\n" % config_type).encode())
-    write(work, "RpQuest.Wrd", CAT_WORDS)
-    return work
-
-
-def put(directory, name, text):
-    os.makedirs(directory, exist_ok=True)
-    write(directory, name, text.encode("cp437"))
-
-
-def command(argv):
-    return [door_path() if word == "ropequest" else word for word in argv]
-
-
 def children_of(pid):
     """The processes whose parent is pid."""
     found = []
@@ -126,12 +107,12 @@ def play(name, proc, master, work, expect_name, **play_options):
 
 
 def enigma_stdio(name, host, drop_name, drop_text, expect_name="Ann Caller"):
-    work = door_directory(host["door.cfg"])
+    work = host_door_directory(host["door.cfg"], "rq-host-pty.")
     bbs = tempfile.mkdtemp(prefix="rq-enigma.")
     drop_dir = os.path.join(bbs, host["drop_dir"])
     put(drop_dir, drop_name, drop_text)
     argv = [word.replace("{dropFileDir}", drop_dir) for word in ENIGMA_STDIO_COMMAND]
-    proc, master = start_on_pty(command(argv), work, {"PWD": work, "TERM": "ansi"})
+    proc, master = start_on_pty(host_command(argv), work, {"PWD": work, "TERM": "ansi"})
     play(name, proc, master, work, expect_name)
     shutil.rmtree(work, ignore_errors=True)
     shutil.rmtree(bbs, ignore_errors=True)
@@ -139,7 +120,7 @@ def enigma_stdio(name, host, drop_name, drop_text, expect_name="Ann Caller"):
 
 def wwiv_stdio():
     host = WWIV_STDIO_CHAIN
-    work = door_directory(host["door.cfg"])
+    work = host_door_directory(host["door.cfg"], "rq-host-pty.")
     bbs = tempfile.mkdtemp(prefix="rq-wwiv.")
     temp = os.path.join(bbs, host["drop_dir"])
     put(temp, "chain.txt", WWIV_CHAIN_FILE)
@@ -154,10 +135,10 @@ def wwiv_stdio():
 
 def misconfigured(host):
     name = "misconfigured pty host %r" % host["env"]
-    work = door_directory("GAP")
+    work = host_door_directory("GAP", "rq-host-pty.")
     put(work, "door.sys", ENIGMA_DOOR_SYS_FILE)
     env = dict(host["env"], ROPEQUEST_DROP_PATH=work, PWD=work, TERM="xterm", COMSPEC="/bin/sh", SHELL="/bin/sh")
-    proc, master = start_on_pty(command(["ropequest", "door.cfg"]), work, env)
+    proc, master = start_on_pty(host_command(["ropequest", "door.cfg"]), work, env)
 
     def sysop_keys_from_the_caller(caller):
         at = len(caller.received)

@@ -18,8 +18,8 @@ import socket
 import subprocess
 import tempfile
 
-from e2e_support import (CAT_WORDS, FAILURES, Caller, check, door_path, ended, play_to_the_end, players, report,
-                         write)
+from e2e_support import (FAILURES, Caller, check, door_path, ended, host_command, host_door_directory, play_to_the_end,
+                         players, put, report)
 
 # ---- ENiGMA½, io: socket ---------------------------------------------------
 # ENiGMA½ listens on 127.0.0.1:{srvPort} and waits for the door to connect;
@@ -82,22 +82,6 @@ TTYPE, NAWS, SGA, ECHO = 24, 31, 3, 1
 TELNET_HELLO = bytes([IAC, WILL, TTYPE, IAC, WILL, NAWS, IAC, DO, SGA, IAC, DO, ECHO])
 
 
-def door_directory(config_type):
-    work = tempfile.mkdtemp(prefix="rq-host-socket.")
-    write(work, "door.cfg", ("%s\r\nC:\\NOWHERE\r\nTest BBS\r\nThe Sysop\r\n0\r\n" % config_type).encode())
-    write(work, "RpQuest.Wrd", CAT_WORDS)
-    return work
-
-
-def put(directory, name, text):
-    os.makedirs(directory, exist_ok=True)
-    write(directory, name, text.encode("cp437"))
-
-
-def command(argv):
-    return [door_path() if word == "ropequest" else word for word in argv]
-
-
 def socket_pair():
     """A connected pair of TCP sockets: the caller's end and the door's."""
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -138,7 +122,7 @@ def play(name, proc, caller_socket, work, expect_name, first_key=b"x"):
 
 def enigma_socket():
     host = ENIGMA_SOCKET
-    work = door_directory(host["door.cfg"])
+    work = host_door_directory(host["door.cfg"], "rq-host-socket.")
     bbs = tempfile.mkdtemp(prefix="rq-enigma.")
     drop_dir = os.path.join(bbs, host["drop_dir"])
     put(drop_dir, "door.sys", ENIGMA_DOOR_SYS_FILE)
@@ -147,7 +131,7 @@ def enigma_socket():
     listener.listen(1)
     listener.settimeout(30)
     env = environment(host, **{"{dropFileDir}": drop_dir, "{srvPort}": listener.getsockname()[1]})
-    proc = subprocess.Popen(command(host["command"]), cwd=work, env=env, stdin=subprocess.DEVNULL,
+    proc = subprocess.Popen(host_command(host["command"]), cwd=work, env=env, stdin=subprocess.DEVNULL,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     try:
         caller_socket, _ = listener.accept()
@@ -164,14 +148,14 @@ def enigma_socket():
 
 
 def door32_socket(name, host, drop_name, node, line_end, caller_says=b"", first_key=b"x"):
-    work = door_directory(host["door.cfg"])
+    work = host_door_directory(host["door.cfg"], "rq-host-socket.")
     bbs = tempfile.mkdtemp(prefix="rq-door32.")
     node_dir = os.path.join(bbs, host["drop_dir"])
     client, server = socket_pair()
     put(node_dir, drop_name, door32_file(server.fileno(), node, line_end))
     env = environment(host, **{"{nodeDir}": node_dir, "%h": server.fileno()})
     client.sendall(caller_says)
-    proc = subprocess.Popen(command(host["command"]), cwd=work, env=env, stdin=subprocess.DEVNULL,
+    proc = subprocess.Popen(host_command(host["command"]), cwd=work, env=env, stdin=subprocess.DEVNULL,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, pass_fds=(server.fileno(),))
     server.close()
     play(name, proc, client, work, "Ann Caller", first_key=first_key)
@@ -181,7 +165,7 @@ def door32_socket(name, host, drop_name, node, line_end, caller_says=b"", first_
 
 def wwiv_socket():
     host = WWIV_SOCKET_CHAIN
-    work = door_directory(host["door.cfg"])
+    work = host_door_directory(host["door.cfg"], "rq-host-socket.")
     bbs = tempfile.mkdtemp(prefix="rq-wwiv.")
     temp = os.path.join(bbs, host["drop_dir"])
     put(temp, "chain.txt", WWIV_CHAIN_FILE)
