@@ -7,6 +7,7 @@
 
 #include "kit/door_info.h"
 #include "kit/door_input.h"
+#include "kit/drop_files.h"
 #include "kit/serial_port.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -104,13 +105,12 @@ struct PositionReportReader {
 
 bool ReadCallerCharset(std::string& value) {
   value = platform::GetEnv("ROPEQUEST_CHARSET");
-  std::string lower;
-  for (const char c : value) lower.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-  if (lower.empty() || lower == "cp437") {
+  const std::string upper = KitUpperCase(value);
+  if (upper.empty() || upper == "CP437") {
     CallerCharset.Setting = CharsetSetting::Cp437;
-  } else if (lower == "utf8" || lower == "utf-8") {
+  } else if (upper == "UTF8" || upper == "UTF-8") {
     CallerCharset.Setting = CharsetSetting::Utf8;
-  } else if (lower == "auto") {
+  } else if (upper == "AUTO") {
     CallerCharset.Setting = CharsetSetting::Auto;
   } else {
     return false;
