@@ -11,12 +11,11 @@ Usage: caller_line_test.py <build dir> <source dir>
 import os
 import shutil
 import signal
-import socket
 import subprocess
 import tempfile
 import time
 
-from e2e_support import check, cpu_seconds, door_sys, ended, prepare, read_until, report, start_door
+from e2e_support import check, cpu_seconds, door_sys, ended, prepare, read_until, report, socket_pair, start_door
 
 work = tempfile.mkdtemp(prefix="rq-line.")
 
@@ -46,17 +45,6 @@ def on_pty(what):
     os.close(slave)
     check(PAUSE in received, "%s: no pause prompt; the caller got %r" % (what, received))
     return master, proc, received
-
-
-def on_socket():
-    """A connected pair of TCP sockets: the caller's end and the door's."""
-    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    listener.bind(("127.0.0.1", 0))
-    listener.listen(1)
-    client = socket.create_connection(listener.getsockname(), timeout=10)
-    server, _ = listener.accept()
-    listener.close()
-    return client, server
 
 
 def pty_caller_hangs_up():
@@ -91,7 +79,7 @@ def pty_sighup():
 
 
 def telnet_socket():
-    client, server = on_socket()
+    client, server = socket_pair()
     # What a telnet client says as soon as it connects.
     client.sendall(bytes([IAC, WILL, TTYPE, IAC, WILL, NAWS, IAC, DO, SGA, IAC, DO, ECHO]))
     proc = start("fd:%d" % server.fileno(), pass_fds=(server.fileno(),))
@@ -117,7 +105,7 @@ def telnet_socket():
 
 
 def telnet_caller_disconnects():
-    client, server = on_socket()
+    client, server = socket_pair()
     proc = start("fd:%d" % server.fileno(), pass_fds=(server.fileno(),))
     server.close()
     received = read_until(client.fileno(), PAUSE)

@@ -8,6 +8,7 @@ import fcntl
 import os
 import re
 import select
+import socket
 import struct
 import subprocess
 import sys
@@ -280,3 +281,15 @@ def put(directory, name, text):
 def host_command(argv):
     """A host's command line with "ropequest" standing for the built door."""
     return [door_path() if word == "ropequest" else word for word in argv]
+
+
+def socket_pair():
+    """A connected pair of TCP sockets on 127.0.0.1: the caller's end and the
+    door's."""
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(1)
+    client = socket.create_connection(listener.getsockname(), timeout=10)
+    server, _ = listener.accept()
+    listener.close()
+    return client, server

@@ -19,7 +19,7 @@ import subprocess
 import tempfile
 
 from e2e_support import (FAILURES, Caller, check, door_path, ended, host_command, host_door_directory, play_to_the_end,
-                         players, put, report)
+                         players, put, report, socket_pair)
 
 # ---- ENiGMA½, io: socket ---------------------------------------------------
 # ENiGMA½ listens on 127.0.0.1:{srvPort} and waits for the door to connect;
@@ -80,17 +80,6 @@ WWIV_CHAIN_FILE = ("1\nannc\nAnn Caller\n\n30\nF\n0\n12/01/26\n80\n25\n20\n0\n0\
 IAC, WILL, DO = 255, 251, 253
 TTYPE, NAWS, SGA, ECHO = 24, 31, 3, 1
 TELNET_HELLO = bytes([IAC, WILL, TTYPE, IAC, WILL, NAWS, IAC, DO, SGA, IAC, DO, ECHO])
-
-
-def socket_pair():
-    """A connected pair of TCP sockets: the caller's end and the door's."""
-    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    listener.bind(("127.0.0.1", 0))
-    listener.listen(1)
-    client = socket.create_connection(listener.getsockname(), timeout=10)
-    server, _ = listener.accept()
-    listener.close()
-    return client, server
 
 
 def environment(host, **values):
