@@ -5,6 +5,7 @@
 
 #include "kit/door_info.h"
 #include "kit/door_input.h"
+#include "kit/sysop_keys.h"
 #include "kit/terminal_output.h"
 #include "platform/console.h"
 
@@ -63,7 +64,9 @@ void UpdateStatusLine(bool redraw) {
 
   if (StatusLine.StatusHelpMode) {
     WriteAt(2, 24, "[F6] Take 5 Minutes");
-    WriteAt(30, 24, "[ALT]+[D] Drop To DOS");
+    // The shell key is named only where Alt+D opens a shell; otherwise its
+    // place stays blank and every other key keeps its column.
+    if (ShellEnabled()) WriteAt(30, 24, "[ALT]+[D] Drop To DOS");
     WriteAt(65, 24, "[F9] Quit Door");
     WriteAt(2, 25, "[F7] Give 5 Minutes");
     WriteAt(30, 25, "[F10] Chat Mode");

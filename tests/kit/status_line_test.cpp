@@ -86,6 +86,7 @@ TEST_F(StatusLineTest, WithoutRedrawAShorterFieldLeavesItsOldTail) {
 }
 
 TEST_F(StatusLineTest, HomeTogglesTheKeyHelpClearingTheRowsEachTime) {
+  platform::fake::SetEnv("ROPEQUEST_SHELL", "1");  // the shell key is on
   kit::UpdateStatusLine(true);
   PressHome();
   EXPECT_TRUE(kit::StatusLine.StatusHelpMode);
@@ -98,6 +99,38 @@ TEST_F(StatusLineTest, HomeTogglesTheKeyHelpClearingTheRowsEachTime) {
   EXPECT_FALSE(kit::StatusLine.StatusHelpMode);
   EXPECT_EQ(ScreenRow(24).substr(0, 22), " Joe Caller           ");
   EXPECT_EQ(ScreenRow(25).substr(0, 20), " Security Level: 50 ");
+}
+
+TEST_F(StatusLineTest, TheHelpNamesTheShellKeyOnlyWhereAltDOpensAShell) {
+  using platform::fake::Fake;
+  const std::string withShell = " [F6] Take 5 Minutes" + std::string(9, ' ') + "[ALT]+[D] Drop To DOS" +
+                                std::string(14, ' ') + "[F9] Quit Door" + std::string(2, ' ');
+  const std::string withoutShell = " [F6] Take 5 Minutes" + std::string(44, ' ') + "[F9] Quit Door" + std::string(2, ' ');
+  const std::string row25 = " [F7] Give 5 Minutes" + std::string(9, ' ') + "[F10] Chat Mode" + std::string(36, ' ');
+  struct {
+    const char* name;
+    const char* setting;  // ROPEQUEST_SHELL
+    bool localTerminal;   // standard input is a terminal
+    bool headless;        // that terminal is the caller's line
+    const std::string& row24;
+  } const kCases[] = {
+      {"not set", nullptr, true, false, withoutShell},
+      {"set to 0", "0", true, false, withoutShell},
+      {"set, no terminal", "1", false, false, withoutShell},
+      {"set, the terminal is the caller's", "1", true, true, withoutShell},
+      {"set, the sysop's own terminal", "1", true, false, withShell},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Fake.Env.clear();
+    if (c.setting != nullptr) platform::fake::SetEnv("ROPEQUEST_SHELL", c.setting);
+    Fake.LocalTerminal = c.localTerminal;
+    Fake.ScreenHeadless = c.headless;
+    kit::StatusLine.StatusHelpMode = true;
+    kit::UpdateStatusLine(true);
+    EXPECT_EQ(ScreenRow(24), c.row24);
+    EXPECT_EQ(ScreenRow(25), row25);
+  }
 }
 
 TEST_F(StatusLineTest, TheDoorsCursorAndColourAreLeftAsTheyWere) {
