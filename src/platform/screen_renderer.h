@@ -7,6 +7,10 @@
 // differs, and finally placing (or hiding) the cursor and ringing the bell for
 // BELs written since the last frame. The terminal's own strings come from the
 // back end, so this part is portable and tested on its own.
+//
+// A terminal smaller than 80x25 shows what fits, and its last row says once
+// per picture that the terminal is too small (the picture keeps the rows
+// above it).
 #pragma once
 
 #include <array>
@@ -35,7 +39,12 @@ struct ScreenRendererRecord {
   int ShownAttr = -1;                         // the terminal's attribute; -1 unknown
   int ShownCursorVisible = -1;                // -1 unknown
   uint32_t BellsRung = 0;                     // the console's BellCount last rung
+  bool SizeNoticeShown = false;               // a small terminal's last row says so
 };
+
+// The line a terminal of rows x columns smaller than 80x25 shows on its last
+// row; empty for one large enough.
+std::string SmallTerminalNotice(int rows, int columns);
 
 // Forgets what the terminal shows (it was cleared, resized or lent to a
 // shell): the next frame draws every cell. The bells are kept.

@@ -2,6 +2,7 @@
 // what changed, with as few cursor moves and attribute changes as needed.
 #include "platform/screen_renderer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/door_test.h"
@@ -96,6 +97,42 @@ TEST_F(ScreenRendererTest, ASmallerTerminalShowsTheTopLeftOfThePicture) {
   platform::SetCell(1, 25, 'x', 7);
   platform::GotoXY(70, 25);  // the cursor is off this terminal: left where it is
   EXPECT_EQ(Frame(), "");
+}
+
+TEST_F(ScreenRendererTest, ASmallTerminalsLastRowSaysSoOncePerPicture) {
+  struct {
+    int rows, columns;
+    std::string notice;  // as the terminal's last row shows it
+    int pictureRows;
+  } const kCases[] = {
+      {25, 80, "", 25},
+      {40, 100, "", 25},
+      {24, 80, "This terminal is 80x24, the door's screen needs 80x25", 23},
+      {25, 79, "This terminal is 79x25, the door's screen needs 80x25", 24},
+      {30, 60, "This terminal is 60x30, the door's screen needs 80x25", 25},
+      // Cut before the last column, so that the terminal does not scroll.
+      {25, 30, "This terminal is 30x25, the d", 24},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    term_.Rows = c.rows;
+    term_.Columns = c.columns;
+    platform::InvalidateScreen(screen_);
+    std::string expected;
+    if (!c.notice.empty()) expected = "<" + std::to_string(c.rows - 1) + ",0>{112}" + c.notice;
+    for (int row = 0; row < c.pictureRows; ++row) {
+      expected += "<" + std::to_string(row) + ",0>" + (row == 0 ? "{7}" : "") +
+                  std::string(static_cast<size_t>(std::min(c.columns, 80)), ' ');
+    }
+    expected += "<0,0>[show]";
+    EXPECT_EQ(Frame(), expected);
+    // Said once: the picture's changes follow without it.
+    platform::SetCell(1, 1, 'x', 7);
+    EXPECT_EQ(Frame(), "x<0,0>");
+    platform::SetCell(1, 1, ' ', 7);
+    Frame();
+  }
+  EXPECT_EQ(platform::SmallTerminalNotice(25, 80), "");
 }
 
 TEST_F(ScreenRendererTest, CursorVisibilityAndBellsAreSentOncePerChange) {
