@@ -67,7 +67,7 @@ void Delay(uint32_t ms) {
   FlushOutput();
   const uint64_t until = MonotonicMs() + ms;
   for (uint64_t now = MonotonicMs(); now < until; now = MonotonicMs()) {
-    ::poll(nullptr, 0, static_cast<int>(until - now));
+    posix::PollFeedingScreen(nullptr, 0, static_cast<int>(until - now));
   }
 }
 
@@ -84,7 +84,8 @@ void WaitForInput(uint32_t maxMs) {
   int timeout = maxMs > static_cast<uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(maxMs);
   const int escape = posix::KeyboardEscapeWaitMs();
   if (escape >= 0 && escape < timeout) timeout = escape;
-  if (::poll(fds, n, timeout) > 0 && wake >= 0 && (fds[0].revents & POLLIN) != 0) posix::DrainWake();
+  if (posix::PollFeedingScreen(fds, n, timeout) > 0 && wake >= 0 && (fds[0].revents & POLLIN) != 0)
+    posix::DrainWake();
   posix::PumpKeyboard();
 }
 

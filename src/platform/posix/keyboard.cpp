@@ -98,7 +98,8 @@ void WaitForKeyboard() {
   const int fd = posix::KeyboardPollFd();
   if (fd >= 0) fds[n++] = {fd, POLLIN, 0};
   const int timeout = posix::KeyboardEscapeWaitMs();
-  if (::poll(fds, n, timeout) > 0 && wake >= 0 && (fds[0].revents & POLLIN) != 0) posix::DrainWake();
+  if (posix::PollFeedingScreen(fds, n, timeout) > 0 && wake >= 0 && (fds[0].revents & POLLIN) != 0)
+    posix::DrainWake();
 }
 
 }  // namespace

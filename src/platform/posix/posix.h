@@ -3,6 +3,8 @@
 // that signal handlers write to wake a wait.
 #pragma once
 
+#include <poll.h>
+
 #include <vector>
 
 #include "platform/key_decoder.h"
@@ -20,6 +22,13 @@ void EnterRawMode();
 // The key sequences to decode: the common ones plus the terminal's own from
 // terminfo.
 const std::vector<KeySequence>& TerminalKeySequences();
+// The descriptor a wait polls for the sysop's terminal taking more output,
+// while some waits; -1 when none does.
+int ScreenPollFd();
+// poll() on fds for up to timeoutMs (-1: no limit) that keeps feeding a
+// sysop's terminal that fell behind whenever it can take more, until one of
+// fds is ready or the time is up. Returns as poll() does for fds.
+int PollFeedingScreen(struct pollfd* fds, nfds_t n, int timeoutMs);
 // Gives the terminal back from a signal handler: only async-signal-safe calls.
 void EmergencyRestoreTerminal() noexcept;
 

@@ -6,7 +6,18 @@
 // screen model, so a curses library's own screen would only be a second copy,
 // and curses insists on the alternate screen, which would wipe the door's last
 // picture at the end. The renderer keeps a copy of what the terminal shows and
-// sends only the cells that changed, once per ConsoleRefresh.
+// sends only the cells that changed, once per ConsoleRefresh. A terminal type
+// terminfo does not know (hosts set TERM=pc3) gets the built-in ANSI/VT100
+// strings every terminal emulator of today understands, and the sysop is told
+// once on standard error.
+//
+// The sysop's terminal never holds the door up: it is written without
+// waiting, through a descriptor of its own opened non-blocking. What it does
+// not take at once waits, and until it has taken all of that no new frame is
+// sent; the frames in between are dropped, and the next frame brings the
+// terminal from the picture it then shows to the console's. A terminal that
+// nobody reads costs the caller nothing.
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -19,6 +30,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/posix/posix.h"
@@ -42,6 +54,7 @@ struct TerminalRecord {
   bool CallerUtf8 = false;         // the caller's terminal reads UTF-8
   bool TermInfoTried = false;
   bool TermInfoReady = false;      // a usable TERM with cursor addressing
+  std::string TermInfoNotice;      // what the sysop is told about TERM, once, when the screen starts
   bool Drawing = false;            // screen mode: the renderer owns the terminal
   bool Suspended = false;          // a child program has the terminal
   bool RawMode = false;
@@ -55,22 +68,54 @@ struct TerminalRecord {
   bool PlainLineOpen = false;      // plain text was written after the last line end
   int PlainAttr = 7;               // colour of the plain text on the terminal (7: its normal colours)
   std::string Out;                 // renderer output being built
+  std::string Pending;             // output the sysop's terminal has not taken yet
+  bool OwnFdTried = false;
+  int OwnFd = -1;                  // the terminal opened anew, non-blocking; -1: standard output
+  bool ScreenGone = false;         // writing failed: the terminal is gone
   std::vector<KeySequence> Keys;
   bool KeysReady = false;
 };
 TerminalRecord Term;
 
 struct CapsRecord {
+  bool BuiltIn = false;  // the ANSI/VT100 strings below, not terminfo's: nothing goes through tinfo
   std::string Cup, Sgr0, Setaf, Setab, Setf, Setb, Bold, Blink, Rev, Civis, Cnorm, Clear, Bel;
   int Colours = 0;
   bool AutoMargin = true, EatNewline = true;
 };
 CapsRecord Caps;
 
+// What an ANSI terminal (the PC's ANSI.SYS, a VT100 and every emulator since)
+// takes: 8 colours with bold for the bright ones, blink, cursor hiding; the
+// cursor is addressed by PutCursorAddress, colours by PutAttribute. The
+// newline glitch is not assumed, so the bottom-right cell is left alone.
+CapsRecord BuiltInCaps() {
+  CapsRecord c;
+  c.BuiltIn = true;
+  c.Sgr0 = "\x1b[0m";
+  c.Bold = "\x1b[1m";
+  c.Blink = "\x1b[5m";
+  c.Rev = "\x1b[7m";
+  c.Civis = "\x1b[?25l";
+  c.Cnorm = "\x1b[?25h";
+  c.Clear = "\x1b[H\x1b[2J";
+  c.Bel = "\a";
+  c.Colours = 8;
+  c.AutoMargin = true;
+  c.EatNewline = false;
+  return c;
+}
+
+// How long the end of the door (and the shell key) gives a terminal that
+// fell behind to take the rest and the last picture; what it has not taken
+// by then is dropped.
+constexpr uint64_t kGiveBackWaitMs = 500;
+
 // What a crash handler writes before it gives the terminal modes back; kept
 // up to date after every refresh, as nothing may be built in a handler.
 char emergencyText[256];
 volatile size_t emergencyLength = 0;
+volatile int emergencyFd = kOut;
 
 void WriteAll(int fd, const char* data, size_t n) {
   while (n > 0) {
@@ -89,6 +134,72 @@ void WriteAll(int fd, const char* data, size_t n) {
   }
 }
 
+// The sysop's terminal for writing without waiting. Opened anew by its name,
+// it is a descriptor of the door's own: making it non-blocking does not touch
+// the standard output that the shell the door was started from shares.
+int ScreenFd() {
+  if (!Term.OwnFdTried) {
+    Term.OwnFdTried = true;
+    if (const char* path = ::ttyname(kOut)) Term.OwnFd = ::open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    emergencyFd = Term.OwnFd >= 0 ? Term.OwnFd : kOut;
+  }
+  return Term.OwnFd >= 0 ? Term.OwnFd : kOut;
+}
+
+// Writes what the terminal takes now, without waiting. A terminal the door
+// may not open by its name (another user's) is standard output, made
+// non-blocking for this one write only.
+ssize_t WriteNow(const char* data, size_t n) {
+  const int fd = ScreenFd();
+  if (fd != kOut) return ::write(fd, data, n);
+  const int flags = ::fcntl(kOut, F_GETFL);
+  const bool toggle = flags >= 0 && (flags & O_NONBLOCK) == 0;
+  if (toggle) ::fcntl(kOut, F_SETFL, flags | O_NONBLOCK);
+  const ssize_t w = ::write(kOut, data, n);
+  const int saved = errno;
+  if (toggle) ::fcntl(kOut, F_SETFL, flags);
+  errno = saved;
+  return w;
+}
+
+// Sends as much of the waiting output as the terminal takes now; true when
+// nothing waits any more.
+bool WritePending() {
+  while (!Term.Pending.empty() && !Term.ScreenGone) {
+    const ssize_t w = WriteNow(Term.Pending.data(), Term.Pending.size());
+    if (w > 0) {
+      Term.Pending.erase(0, static_cast<size_t>(w));
+    } else if (w < 0 && errno == EINTR) {
+      continue;
+    } else if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      return false;
+    } else {
+      Term.ScreenGone = true;  // nothing more to show
+    }
+  }
+  if (Term.ScreenGone) Term.Pending.clear();
+  return true;
+}
+
+// Queues text for the sysop's terminal behind what already waits, and sends
+// what the terminal takes now.
+void SendToScreen(const std::string& text) {
+  Term.Pending += text;
+  WritePending();
+}
+
+// Gives a terminal that fell behind until the time given to take what
+// waits; true when it took everything.
+bool DrainScreenUntil(uint64_t untilMs) {
+  while (!WritePending()) {
+    const uint64_t now = MonotonicMs();
+    if (now >= untilMs) return false;
+    struct pollfd p = {ScreenFd(), POLLOUT, 0};
+    ::poll(&p, 1, static_cast<int>(untilMs - now));
+  }
+  return true;
+}
+
 std::string* tputsTarget = nullptr;
 int AppendChar(int c) {
   tputsTarget->push_back(static_cast<char>(c));
@@ -98,6 +209,10 @@ int AppendChar(int c) {
 // Appends a capability string, its padding taken care of by tputs.
 void Put(std::string& out, const char* cap) {
   if (cap == nullptr || *cap == '\0') return;
+  if (Caps.BuiltIn) {
+    out += cap;
+    return;
+  }
   tputsTarget = &out;
   tputs(cap, 1, AppendChar);
 }
@@ -109,13 +224,28 @@ std::string Cap(const char* name) {
   return s;
 }
 
+// The capabilities of the sysop's terminal: terminfo's for TERM, the
+// built-in ones when terminfo has no such type (or TERM is not set); none for
+// a type known to have no cursor addressing (dumb), where nothing is drawn.
 bool LoadTermInfo() {
   if (Term.TermInfoTried) return Term.TermInfoReady;
   Term.TermInfoTried = true;
-  const char* name = std::getenv("TERM");
-  if (name == nullptr || *name == '\0' || std::strcmp(name, "dumb") == 0) return false;
+  const char* env = std::getenv("TERM");
+  const std::string name = env != nullptr ? env : "";
+  const std::string cannotDraw = "TERM=" + name + " cannot place the cursor: the local screen is not drawn";
+  if (name == "dumb") {
+    Term.TermInfoNotice = cannotDraw;
+    return false;
+  }
   int err = 0;
-  if (setupterm(name, kOut, &err) != 0) return false;
+  if (name.empty() || setupterm(name.c_str(), kOut, &err) != 0) {
+    Caps = BuiltInCaps();
+    Term.TermInfoNotice = name.empty() ? std::string("TERM is not set: the local screen uses ANSI sequences")
+                                       : "terminal type '" + name +
+                                             "' is not in terminfo: the local screen uses ANSI sequences";
+    Term.TermInfoReady = true;
+    return true;
+  }
   Caps.Cup = Cap("cup");
   Caps.Sgr0 = Cap("sgr0");
   Caps.Setaf = Cap("setaf");
@@ -135,7 +265,17 @@ bool LoadTermInfo() {
   Caps.AutoMargin = tigetflag("am") > 0;
   Caps.EatNewline = tigetflag("xenl") > 0;
   Term.TermInfoReady = !Caps.Cup.empty() && !Caps.Clear.empty();
+  if (!Term.TermInfoReady) Term.TermInfoNotice = cannotDraw;
   return Term.TermInfoReady;
+}
+
+// Tells the sysop once, on standard error, what became of TERM, when the
+// local screen starts on the sysop's terminal.
+void SayTermInfoNotice() {
+  if (Term.TermInfoNotice.empty()) return;
+  const std::string line = Term.TermInfoNotice + "\n";
+  Term.TermInfoNotice.clear();
+  WriteAll(2, line.data(), line.size());
 }
 
 // Whether descriptor fd (1 or 2) is a terminal, asked once.
@@ -166,8 +306,13 @@ bool LogIsCallers() {
 }
 
 void FlushPlain() {
-  if (!Term.Plain.empty() && !(Term.Headless && LogIsCallers()))
-    WriteAll(PlainFd(), Term.Plain.data(), Term.Plain.size());
+  if (!Term.Plain.empty() && !(Term.Headless && LogIsCallers())) {
+    if (PlainFd() == kOut) {
+      SendToScreen(Term.Plain);
+    } else {
+      WriteAll(PlainFd(), Term.Plain.data(), Term.Plain.size());
+    }
+  }
   Term.Plain.clear();
   if (!Term.CallerPlain.empty()) WriteAll(kOut, Term.CallerPlain.data(), Term.CallerPlain.size());
   Term.CallerPlain.clear();
@@ -187,14 +332,22 @@ void AppendCallerPlain(std::string& out, uint8_t c) {
   }
 }
 
-void PutCursorAddress(std::string& out, int row, int column) { Put(out, tiparm(Caps.Cup.c_str(), row, column)); }
+void PutCursorAddress(std::string& out, int row, int column) {
+  if (Caps.BuiltIn) {
+    out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+    return;
+  }
+  Put(out, tiparm(Caps.Cup.c_str(), row, column));
+}
 
 void PutAttribute(std::string& out, uint8_t attr) {
   Put(out, Caps.Sgr0);
   const TerminalAttribute t = MapAttribute(attr, Caps.Colours);
   if (t.Blink) Put(out, Caps.Blink);
   if (t.Bold) Put(out, Caps.Bold);
-  if (Caps.Colours >= 8 && !Caps.Setaf.empty() && !Caps.Setab.empty()) {
+  if (Caps.BuiltIn) {
+    out += "\x1b[3" + std::to_string(t.Foreground) + ";4" + std::to_string(t.Background) + "m";
+  } else if (Caps.Colours >= 8 && !Caps.Setaf.empty() && !Caps.Setab.empty()) {
     Put(out, tiparm(Caps.Setaf.c_str(), t.Foreground));
     Put(out, tiparm(Caps.Setab.c_str(), t.Background));
   } else if (Caps.Colours >= 8 && !Caps.Setf.empty() && !Caps.Setb.empty()) {
@@ -269,16 +422,26 @@ void UpdateEmergencyText() {
 }
 
 void RestoreModes() {
-  if (Term.RawMode && Term.SavedModesValid) ::tcsetattr(0, TCSADRAIN, &Term.SavedModes);
+  // A terminal that did not take the door's output is not waited for.
+  if (Term.RawMode && Term.SavedModesValid)
+    ::tcsetattr(0, Term.Pending.empty() ? TCSADRAIN : TCSANOW, &Term.SavedModes);
   Term.RawMode = false;
+}
+
+// Brings the terminal up to date before it is handed back or lent, giving
+// one that fell behind a short while; then appends the text given.
+void CatchUpScreen(const std::string& then) {
+  const uint64_t until = MonotonicMs() + kGiveBackWaitMs;
+  if (DrainScreenUntil(until)) ConsoleRefresh();
+  Term.Pending += then;
+  DrainScreenUntil(until);
+  Term.Pending.clear();  // not taken in time: dropped
 }
 
 void StopDrawing() {
   if (!Term.Drawing) return;
-  ConsoleRefresh();
-  const std::string text = LeaveText(RowBelowPicture());
   emergencyLength = 0;
-  WriteAll(kOut, text.data(), text.size());
+  CatchUpScreen(LeaveText(RowBelowPicture()));
   Term.Drawing = false;
 }
 
@@ -339,14 +502,16 @@ void ConsoleStartScreen() {
   Console.PlainMode = false;
   if (IsTerminal(PlainFd())) SetPlainColour(7);
   FlushPlain();
-  if (!ShouldDraw() || Term.Drawing || Term.Finished) return;
+  const bool draw = ShouldDraw();
+  if (!Term.Headless && IsTerminal(kOut)) SayTermInfoNotice();
+  if (!draw || Term.Drawing || Term.Finished) return;
   posix::EnterRawMode();
   posix::InstallCrashHandlers();
   SetUpProfile();
   std::string out;
   Put(out, Caps.Sgr0);
   Put(out, Caps.Clear);
-  WriteAll(kOut, out.data(), out.size());
+  SendToScreen(out);
   InvalidateScreen(Term.Screen);
   Term.Screen.BellsRung = Console.BellCount;
   Term.Drawing = true;
@@ -356,7 +521,8 @@ void ConsoleStartScreen() {
 
 void ConsoleRefresh() {
   FlushPlain();
-  if (!Term.Drawing || Term.Suspended) return;
+  // A terminal still taking earlier output gets no new frame yet.
+  if (!WritePending() || !Term.Drawing || Term.Suspended) return;
   std::string& out = Term.Out;
   out.clear();
   if (posix::TakeResize()) {
@@ -366,7 +532,7 @@ void ConsoleRefresh() {
     Put(out, Caps.Clear);
   }
   RenderFrame(Console, Term.Profile, Term.Screen, out);
-  if (!out.empty()) WriteAll(kOut, out.data(), out.size());
+  if (!out.empty()) SendToScreen(out);
   UpdateEmergencyText();
 }
 
@@ -388,15 +554,14 @@ void ConsoleShutdown() {
 void ConsoleSuspend() {
   FlushPlain();
   if (Term.Drawing && !Term.Suspended) {
-    ConsoleRefresh();
     std::string out;
     Put(out, Caps.Sgr0);
     Put(out, Caps.Cnorm);
     if (Console.CursorY <= Term.Profile.Rows && Console.CursorX <= Term.Profile.Columns)
       PutCursorAddress(out, Console.CursorY - 1, Console.CursorX - 1);
-    WriteAll(kOut, out.data(), out.size());
-    Term.Suspended = true;
     emergencyLength = 0;
+    CatchUpScreen(out);
+    Term.Suspended = true;
   }
   RestoreModes();
 }
@@ -409,7 +574,7 @@ void ConsoleResume() {
   std::string out;
   Put(out, Caps.Sgr0);
   Put(out, Caps.Clear);
-  WriteAll(kOut, out.data(), out.size());
+  SendToScreen(out);
   InvalidateScreen(Term.Screen);
   ConsoleRefresh();
 }
@@ -477,7 +642,7 @@ void EnterRawMode() {
 const std::vector<KeySequence>& TerminalKeySequences() {
   if (Term.KeysReady) return Term.Keys;
   Term.KeysReady = true;
-  if (LoadTermInfo()) {
+  if (LoadTermInfo() && !Caps.BuiltIn) {
     static const struct {
       const char* Name;
       uint8_t Scan;
@@ -497,11 +662,35 @@ const std::vector<KeySequence>& TerminalKeySequences() {
   return Term.Keys;
 }
 
+int ScreenPollFd() { return !Term.Pending.empty() && !Term.ScreenGone ? ScreenFd() : -1; }
+
+int PollFeedingScreen(struct pollfd* fds, nfds_t n, int timeoutMs) {
+  const uint64_t until = timeoutMs < 0 ? 0 : MonotonicMs() + static_cast<uint64_t>(timeoutMs);
+  for (;;) {
+    const int screen = ScreenPollFd();
+    if (screen < 0) {
+      const uint64_t now = MonotonicMs();
+      return ::poll(fds, n, timeoutMs < 0 ? -1 : static_cast<int>(until > now ? until - now : 0));
+    }
+    std::array<struct pollfd, 8> all{};
+    if (n >= all.size()) return ::poll(fds, n, timeoutMs);
+    for (nfds_t i = 0; i < n; ++i) all[i] = fds[i];
+    all[n] = {screen, POLLOUT, 0};
+    const uint64_t now = MonotonicMs();
+    const int r = ::poll(all.data(), n + 1, timeoutMs < 0 ? -1 : static_cast<int>(until > now ? until - now : 0));
+    for (nfds_t i = 0; i < n; ++i) fds[i].revents = all[i].revents;
+    if (r <= 0 || all[n].revents == 0) return r;
+    ConsoleRefresh();  // the terminal takes more: the rest, then the picture as it is now
+    if (r > 1) return r - 1;
+    if (timeoutMs >= 0 && MonotonicMs() >= until) return 0;
+  }
+}
+
 void EmergencyRestoreTerminal() noexcept {
   if (Term.Drawing && emergencyLength > 0) {
     const size_t n = emergencyLength;
     emergencyLength = 0;
-    [[maybe_unused]] const ssize_t w = ::write(kOut, emergencyText, n);
+    [[maybe_unused]] const ssize_t w = ::write(emergencyFd, emergencyText, n);
   }
   if (Term.RawMode && Term.SavedModesValid) {
     ::tcsetattr(0, TCSANOW, &Term.SavedModes);
