@@ -32,6 +32,14 @@ void WriteAt(int column, int row, const std::string& text) {
   }
 }
 
+// Writes a field that ends in a number: one that would pass column 80 starts
+// as far left as it must to end there, so the number shows whole.
+void WriteWhole(int column, int row, const std::string& text) {
+  const int width = static_cast<int>(text.size());
+  if (column + width - 1 > platform::kScreenColumns) column = platform::kScreenColumns - width + 1;
+  WriteAt(column, row, text);
+}
+
 // n right-aligned in 3 characters; a wider number is not cut.
 std::string Width3(int n) {
   std::string s = std::to_string(n);
@@ -74,13 +82,13 @@ void UpdateStatusLine(bool redraw) {
     const int used = MinutesUsed();
     WriteAt(2, 24, DoorInfo.UserName + " ");
     WriteAt(40 - static_cast<int>(DoorInfo.DoorTitle.size() / 2), 24, DoorInfo.DoorTitle);
-    WriteAt(66, 24, "Time On  : " + Width3(used));
+    WriteWhole(66, 24, "Time On  : " + Width3(used));
     WriteAt(2, 25, "Security Level: " + std::to_string(DoorInfo.SecurityLevel));
     WriteAt(33, 25, "[HOME] For Help");
     const std::string line =
         DoorInfo.BaudRate != 0 ? "(" + std::to_string(DoorInfo.BaudRate) + ")" : std::string("(LOCAL)");
     WriteAt(55 - static_cast<int>(line.size() / 2), 25, line);
-    WriteAt(66, 25, "Time Left :" + Width3(DoorInfo.MinutesAllowed - used));
+    WriteWhole(66, 25, "Time Left :" + Width3(DoorInfo.MinutesAllowed - used));
   }
 
   platform::Window(1, 1, 80, 23);

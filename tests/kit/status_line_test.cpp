@@ -76,6 +76,28 @@ TEST_F(StatusLineTest, NegativeAndWideMinuteCounts) {
   EXPECT_EQ(ScreenRow(24).substr(1, 10), "Joe Caller");
 }
 
+// A count wider than its field starts further left: the number shows whole,
+// never cut at column 80.
+TEST_F(StatusLineTest, WideCountsShowWhole) {
+  struct {
+    int16_t allowed;
+    kit::DoorStartTimeRecord start;  // the fake clock stands at 12:00:00
+    std::string row24End, row25End;
+  } const kCases[] = {
+      {15292, {11, 55, 30}, "Time On  :   4 ", "Time Left :15288"},
+      {-32768, {11, 55, 30}, "Time On  :   4 ", "Time Left :-32772"},
+      {30, {0, 0, 0}, "Time On  : 720 ", "Time Left :-690"},
+  };
+  for (const auto& c : kCases) {
+    kit::DoorInfo.MinutesAllowed = c.allowed;
+    kit::DoorStartTime = c.start;
+    kit::UpdateStatusLine(true);
+    EXPECT_EQ(ScreenRow(24).substr(80 - c.row24End.size()), c.row24End) << c.allowed;
+    EXPECT_EQ(ScreenRow(25).substr(80 - c.row25End.size()), c.row25End) << c.allowed;
+    EXPECT_EQ(ScreenRow(25).substr(51, 7), "(LOCAL)") << c.allowed;
+  }
+}
+
 TEST_F(StatusLineTest, WithoutRedrawAShorterFieldLeavesItsOldTail) {
   kit::UpdateStatusLine(true);
   kit::DoorInfo.UserName = "Al";
