@@ -6,7 +6,8 @@
 // second byte tells how many of the remaining bytes are PCBOARD.SYS (so short
 // and long ones both occur); the rest is USERS. A reader must either fill
 // DoorInfo or end with its message: never crash, never keep a text longer
-// than 255 characters.
+// than 255 characters, never give more than a day's minutes, never keep a
+// NUL byte or a trailing blank in a name.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -63,6 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const kit::DoorInfoRecord& d = kit::DoorInfo;
   for (const std::string* text : {&d.UserName, &d.UserAlias, &d.UserCity, &d.UserPhone})
     if (text->size() > kit::kMaxText) abort();
+  if (d.MinutesAllowed > kit::kMaxDropMinutes) abort();
+  for (const std::string* name : {&d.UserName, &d.UserAlias})
+    if (name->find('\0') != std::string::npos || (!name->empty() && name->back() == ' ')) abort();
   for (const char* name : {"drop/PCBOARD.SYS", "drop/users"}) std::filesystem::remove(name, ec);
   std::filesystem::remove(std::string("drop/") + reader.file, ec);
   return 0;

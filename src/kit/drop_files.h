@@ -9,6 +9,12 @@
 // Text drop files are read line by line (kit/text_file.h): a line ends at CR,
 // CR LF or a lone LF, so files written by a BBS on Linux read too, and file
 // names are found whatever their letter case.
+//
+// Hosts write these files in their own ways, and the readers take them as
+// written: minutes left beyond a day count as one day; a NUL byte or
+// trailing blanks end a name; a rate that is a word names a remote caller
+// when a port is named; DOOR.SYS and SFDOORS.DAT are also read in the
+// shapes that lack a line (see ReadDoorSys, ReadSfdoorsDat).
 #pragma once
 
 #include <cstdint>
@@ -29,8 +35,15 @@ void ReadPcboardSys();   // PCB: PCBOARD.SYS and the USERS file
 // door inherited is the line, with telnet rules for comm type 2.
 void ReadDoor32Sys();
 
-// The rate of a remote DOOR32.SYS caller whose file gives none.
-constexpr int32_t kDoor32UnknownRate = 115200;
+// The rate of a remote caller whose drop file gives no rate: a DOOR32.SYS
+// rate of 0, a rate field holding a word (Synchronet's PCBOARD.SYS writes
+// "Telne" for Telnet) with a port named, a CALLINFO.BBS rate code beyond
+// the table's.
+constexpr int32_t kUnknownRemoteRate = 115200;
+constexpr int32_t kDoor32UnknownRate = kUnknownRemoteRate;
+
+// Minutes left beyond a day count as one day.
+constexpr int16_t kMaxDropMinutes = 1440;
 
 // The DORINFO file ReadDorinfoDef reads, upper case: DORINFO1.DEF, or, when
 // that is missing and the drop directory holds exactly one other DORINFOn.DEF

@@ -257,7 +257,7 @@ TEST_F(DropFilesTest, NumberFieldsKeepTheirLow16BitsAndSkipEmptyLines) {
   Put("DOOR.SYS", DoorSysWith({{15, "65546"}, {19, "40000"}, {4, "  7  extra words"}}));
   ASSERT_EQ(RunReader(kit::ReadDoorSys), kReturned) << Said();
   EXPECT_EQ(DoorInfo.SecurityLevel, 10);
-  EXPECT_EQ(DoorInfo.MinutesAllowed, -25536);
+  EXPECT_EQ(DoorInfo.MinutesAllowed, 1440);  // minutes beyond a day count as one day
   EXPECT_EQ(DoorInfo.NodeNumber, 7);
 
   // A number field skips line ends, so an empty line 15 takes line 16 and
@@ -318,6 +318,10 @@ TEST_F(DropFilesTest, ChainTxtSecondsRateAndPort) {
       {"2700.000", "KB", "1", 45, 0, 0},  // the local caller has no port
       {"2700.000", "KB", "0", 45, 0, 0},
       {"2700", "38400", "4", 45, 38400, 4},
+      // A rate that is a word, with a port named: a remote caller.
+      {"2700", "kb", "2", 45, 115200, 2},
+      {"2700", "2400.0", "1", 45, 115200, 1},
+      {"2700", "Telnet", "3", 45, 115200, 3},
   };
   for (const auto& c : kCases) {
     DoorInfo = {};
@@ -330,13 +334,18 @@ TEST_F(DropFilesTest, ChainTxtSecondsRateAndPort) {
   }
 }
 
+// A rate that is a word is a read failure only when no port is named.
 TEST_F(DropFilesTest, ChainTxtFieldsWithoutANumberAreReadFailures) {
-  for (const auto& [seconds, rate] : std::vector<std::pair<std::string, std::string>>{
-           {"lots", "2400"}, {"2700.5x", "2400"}, {".", "2400"}, {"2700", "kb"}, {"2700", "2400.0"}}) {
+  struct {
+    const char *seconds, *rate, *port;
+  } const kCases[] = {
+      {"lots", "2400", "2"}, {"2700.5x", "2400", "2"}, {".", "2400", "2"}, {"2700", "kb", "0"}, {"2700", "2400.0", "0"},
+  };
+  for (const auto& [seconds, rate, port] : kCases) {
     platform::fake::ResetFake();
     DoorInfo = {};
     DoorInfo.DropPath = "c:\\bbs\\";
-    Put("CHAIN.TXT", ChainWith(seconds, rate, "2"));
+    Put("CHAIN.TXT", ChainWith(seconds, rate, port));
     EXPECT_EQ(RunReader(kit::ReadChainTxt), 0) << seconds << " " << rate;
     EXPECT_EQ(Said(), "\a\a\xFE ERROR reading from file: C:\\BBS\\CHAIN.TXT!\r\n") << seconds << " " << rate;
   }
@@ -369,9 +378,11 @@ TEST_F(DropFilesTest, CallinfoRateCodes) {
     int32_t startRate, rate;
   } const kCases[] = {
       {"0", 0, 2400},    {"1", 0, 300},   {"2", 0, 1200},     {"3", 0, 9600},     {"4", 0, 19200},
-      {"5", 9600, 0},    {"7", 0, 0},     {"7", 1200, 1200},  {"FAST", 0, 2400},  {"", 0, 2400},
-      {"  4", 0, 19200}, {"4 ", 0, 2400}, {"-1", 14400, 14400},
+      {"5", 9600, 0},    {"7", 0, 115200}, {"7", 1200, 1200},  {"FAST", 0, 2400},  {"", 0, 2400},
+      {"  4", 0, 19200}, {"4 ", 0, 2400}, {"-1", 14400, 14400}, {"6", 0, 115200},
   };
+  // The fixture names COM2 on line 29: a code beyond the table is a remote
+  // caller (see CallinfoCodesBeyondTheTableNeedAPort).
   const std::string fixture = Relay(Fixture("CALLINFO.BBS"), Layout::CrLf);
   const std::string rest = fixture.substr(fixture.find("\r\n", fixture.find("\r\n") + 2));
   for (const auto& c : kCases) {
@@ -406,8 +417,8 @@ TEST_F(DropFilesTest, CallinfoConnectionKind) {
 TEST_F(DropFilesTest, DorinfoNames) {
   Put("DORINFO1.DEF", Lines({"BBS", "SAM", "SYSOP", "COM0", "0 BAUD,N,8,1", "0", "JOHN", "", "TOWN", "0", "5", "9"}));
   ASSERT_EQ(RunReader(kit::ReadDorinfoDef), kReturned) << Said();
-  EXPECT_EQ(DoorInfo.UserName, "JOHN ");
-  EXPECT_EQ(DoorInfo.UserAlias, "JOHN ");
+  EXPECT_EQ(DoorInfo.UserName, "JOHN");  // trailing blanks end a name
+  EXPECT_EQ(DoorInfo.UserAlias, "JOHN");
   EXPECT_EQ(DoorInfo.ComPort, 0);
   EXPECT_EQ(DoorInfo.BaudRate, 0);
   EXPECT_FALSE(DoorInfo.AnsiEnabled);
@@ -453,7 +464,7 @@ TEST_F(DropFilesTest, DorinfoOfAnotherNode) {
   platform::fake::ResetFake();
   std::filesystem::remove_all("c:/bbs");
   std::filesystem::create_directories("c:/bbs");
-  Put("dorinfo2.def", Lines({"BBS", "S", "S", "COM1", "fast"}));
+  Put("dorinfo2.def", Lines({"BBS", "S", "S", "COM1", "2400", "0", "A", "B", "T", "1", "high"}));
   EXPECT_EQ(RunReader(kit::ReadDorinfoDef), 0);
   EXPECT_EQ(Said(), "\a\a\xFE ERROR reading from file: C:\\BBS\\DORINFO2.DEF\r\n");
 }
@@ -592,6 +603,367 @@ TEST_F(DropFilesTest, PcboardFailuresAssignNothing) {
   }
 }
 
+// ---- files as hosts write them ----
+
+struct HostCase {
+  const char* what;
+  const char* fixture;  // in tests/data/drop
+  const char* name;     // the name the host gives it
+  void (*reader)();
+  DoorInfoRecord want;
+};
+
+// Each written by hand as the host's own writer lays it out.
+const HostCase kHostFiles[] = {
+    {"Icy Board's DOOR.SYS: 51 lines, no line 5", "icyboard/DOOR.SYS", "DOOR.SYS", kit::ReadDoorSys,
+     Expected([](DoorInfoRecord& r) {
+       r.ComPort = 1, r.BaudRate = 57600, r.NodeNumber = 2, r.UserName = "Ada Lovelace";
+       r.UserCity = "London, UK", r.UserPhone = "020 5550 0101", r.SecurityLevel = 40;
+       r.MinutesAllowed = 59, r.AnsiEnabled = true, r.UserAlias = "Countess", r.ErrorCorrecting = true;
+     })},
+    {"Telegard's SFDOORS.DAT: no rate line", "telegard/SFDOORS.DAT", "SFDOORS.DAT", kit::ReadSfdoorsDat,
+     Expected([](DoorInfoRecord& r) {
+       r.UserName = r.UserAlias = "TOM TELEGARD", r.ComPort = 2, r.MinutesAllowed = 45, r.AnsiEnabled = true;
+       r.SecurityLevel = 50, r.BaudRate = 14400;
+     })},
+    {"Synchronet's CALLINFO.BBS: rate code 6", "synchronet/CALLINFO.BBS", "CALLINFO.BBS", kit::ReadCallinfoBbs,
+     Expected([](DoorInfoRecord& r) {
+       r.UserName = r.UserAlias = "Sync Tester", r.BaudRate = 115200, r.UserCity = "Anytown, USA";
+       r.SecurityLevel = 50, r.MinutesAllowed = 45, r.AnsiEnabled = true, r.UserPhone = "555-555-0199";
+       r.ComPort = 1, r.NodeNumber = 1;
+     })},
+    {"Synchronet's PCBOARD.SYS: rate \"Telne\"", "synchronet/PCBOARD.SYS", "PCBOARD.SYS", kit::ReadPcboardSys,
+     Expected([](DoorInfoRecord& r) {
+       r.ComPort = 1, r.ErrorCorrecting = true, r.NodeNumber = 1, r.BaudRate = 115200;
+       r.UserName = r.UserAlias = "Sync Tester", r.UserCity = "ELSEWHERE", r.AnsiEnabled = true;
+       r.SecurityLevel = 10, r.MinutesAllowed = 50, r.UserPhone = "555-555-1111";
+     })},
+    {"WWIV 5's pcboard.sys: seconds, NUL-padded name", "wwiv5/pcboard.sys", "pcboard.sys", kit::ReadPcboardSys,
+     Expected([](DoorInfoRecord& r) {
+       r.ComPort = 1, r.ErrorCorrecting = true, r.NodeNumber = 0, r.BaudRate = 115200;
+       r.UserName = r.UserAlias = "RQTESTER", r.UserCity = "HOME", r.AnsiEnabled = true;
+       r.SecurityLevel = 110, r.MinutesAllowed = 1440, r.UserPhone = "555-555-0000";
+     })},
+};
+
+TEST_F(DropFilesTest, ReadsFilesAsHostsWriteThem) {
+  for (const HostCase& c : kHostFiles) {
+    platform::fake::ResetFake();
+    std::filesystem::remove_all("c:/bbs");
+    std::filesystem::create_directories("c:/bbs");
+    DoorInfo = {};
+    DoorInfo.DropPath = "c:\\bbs\\";
+    Put(c.name, Fixture(c.fixture));
+    Put("USERS", Fixture("USERS"));
+    ASSERT_EQ(RunReader(c.reader), kReturned) << c.what << ": " << Said();
+    ExpectDoorInfo(c.want, c.what);
+  }
+}
+
+// Minutes (or seconds) that give more than a day count as one day, in
+// every format; up to a day they are kept as written.
+TEST_F(DropFilesTest, MinutesBeyondADayCountAsOneDay) {
+  const auto door32 = [](const std::string& minutes) {
+    return Lines({"2", "-1", "38400", "BBS", "1", "A CALLER", "AC", "10", minutes, "1", "1"});
+  };
+  const auto dorinfo = [](const std::string& minutes) {
+    return Lines({"BBS", "S", "S", "COM1", "2400 BAUD,N,8,1", "0", "A", "CALLER", "T", "1", "10", minutes});
+  };
+  const auto tribbs = [](const std::string& minutes) {
+    return Lines({"1", "A CALLER", "P", "10", "Y", "Y", minutes, "0", "0", "0", "1", "1", "2400"});
+  };
+  const auto sfdoors = [](const std::string& minutes) {
+    return Lines({"1", "A CALLER", "P", "A", "2400", "1", minutes, "0", "C:\\", "TRUE", "10"});
+  };
+  const auto callinfo = [](const std::string& minutes) {
+    return Lines({"A CALLER", "0", "TOWN", "10", minutes, "COLOR"});
+  };
+  struct {
+    void (*reader)();
+    const char* file;
+    std::string bytes;
+    int16_t minutes;
+  } const kCases[] = {
+      {kit::ReadDoorSys, "DOOR.SYS", DoorSysWith({{19, "15292"}}), 1440},
+      {kit::ReadDoorSys, "DOOR.SYS", DoorSysWith({{19, "1441"}}), 1440},
+      {kit::ReadDoorSys, "DOOR.SYS", DoorSysWith({{19, "1440"}}), 1440},
+      {kit::ReadDoorSys, "DOOR.SYS", DoorSysWith({{19, "1439"}}), 1439},
+      {kit::ReadDoorSys, "DOOR.SYS", DoorSysWith({{19, "-5"}}), -5},
+      {kit::ReadDoorSys, "DOOR.SYS", DoorSysWith({{19, "65536"}}), 1440},  // not its low 16 bits, 0
+      {kit::ReadDoor32Sys, "DOOR32.SYS", door32("15292"), 1440},
+      {kit::ReadDoor32Sys, "DOOR32.SYS", door32("90"), 90},
+      {kit::ReadDorinfoDef, "DORINFO1.DEF", dorinfo("15292"), 1440},
+      {kit::ReadTribbsSys, "TRIBBS.SYS", tribbs("15292"), 1440},
+      {kit::ReadSfdoorsDat, "SFDOORS.DAT", sfdoors("15292"), 1440},
+      {kit::ReadCallinfoBbs, "CALLINFO.BBS", callinfo("15292"), 1440},
+      {kit::ReadChainTxt, "CHAIN.TXT", ChainWith("86459", "2400", "1"), 1440},
+      {kit::ReadChainTxt, "CHAIN.TXT", ChainWith("86460", "2400", "1"), 1440},
+      {kit::ReadChainTxt, "CHAIN.TXT", ChainWith("917520.00", "2400", "1"), 1440},
+  };
+  for (const auto& c : kCases) {
+    platform::fake::ResetFake();
+    std::filesystem::remove_all("c:/bbs");
+    std::filesystem::create_directories("c:/bbs");
+    DoorInfo = {};
+    DoorInfo.DropPath = "c:\\bbs\\";
+    Put(c.file, c.bytes);
+    ASSERT_EQ(RunReader(c.reader), kReturned) << c.file << ": " << Said();
+    EXPECT_EQ(DoorInfo.MinutesAllowed, c.minutes) << c.file << " " << c.minutes;
+  }
+  // PCBoard's 16-bit minutes.
+  std::string sys = PcboardSys(" 2400", 1, "JOE");
+  sys[109] = static_cast<char>(15292 & 0xFF);
+  sys[110] = static_cast<char>(15292 >> 8);
+  Put("PCBOARD.SYS", sys);
+  Put("USERS", UsersRecord("A", "B", 1));
+  ASSERT_EQ(RunReader(kit::ReadPcboardSys), kReturned) << Said();
+  EXPECT_EQ(DoorInfo.MinutesAllowed, 1440);
+}
+
+// A NUL byte ends a name, and so do trailing blanks; leading blanks stay.
+TEST_F(DropFilesTest, NulBytesAndTrailingBlanksEndANameInEveryFormat) {
+  const std::string kNul("Joe Caller\0\0\0\0", 14);
+  const std::string kBlanks = "Joe Caller   ";
+  const std::string kNulInside("Joe\0Caller", 10);
+  for (const std::string& written : {kNul, kBlanks, kNulInside, std::string(" Joe Caller")}) {
+    const std::string want = written == kNulInside ? "Joe" : written[0] == ' ' ? " Joe Caller" : "Joe Caller";
+    struct {
+      void (*reader)();
+      const char* file;
+      std::string bytes;
+      bool alias;  // the alias line holds the name too
+    } const kCases[] = {
+        {kit::ReadDoorSys, "DOOR.SYS", DoorSysWith({{10, written}, {36, written}}), true},
+        {kit::ReadDoor32Sys, "DOOR32.SYS", Lines({"2", "-1", "38400", "BBS", "1", written, written, "10", "30"}), true},
+        {kit::ReadCallinfoBbs, "CALLINFO.BBS", Lines({written, "0", "TOWN", "10", "30"}), true},
+        {kit::ReadSfdoorsDat, "SFDOORS.DAT", Lines({"1", written, "P", "J", "2400", "1", "30"}), true},
+        {kit::ReadChainTxt, "CHAIN.TXT", Lines({"1", written, written}), true},
+        {kit::ReadTribbsSys, "TRIBBS.SYS",
+         Lines({"1", written, "P", "10", "Y", "Y", "30", "0", "0", "0", "1", "1", "2400", "0", "0", "N", "", "", written}),
+         true},
+    };
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(std::string(c.file) + " '" + written + "'");
+      platform::fake::ResetFake();
+      std::filesystem::remove_all("c:/bbs");
+      std::filesystem::create_directories("c:/bbs");
+      DoorInfo = {};
+      DoorInfo.DropPath = "c:\\bbs\\";
+      Put(c.file, c.bytes);
+      ASSERT_EQ(RunReader(c.reader), kReturned) << Said();
+      EXPECT_EQ(DoorInfo.UserName, want);
+      if (c.alias) {
+        EXPECT_EQ(DoorInfo.UserAlias, want);
+      }
+    }
+  }
+  // DORINFO: first and last name each, and the two joined.
+  const std::pair<std::vector<std::string>, const char*> kDorinfo[] = {
+      {{std::string("JOE\0\0", 5), std::string("CALLER\0", 7)}, "JOE CALLER"},
+      {{"JOE  ", "CALLER  "}, "JOE CALLER"},
+      {{"JOE", ""}, "JOE"},
+      {{std::string("\0JOE", 4), "CALLER"}, " CALLER"},
+  };
+  for (const auto& [parts, want] : kDorinfo) {
+    DoorInfo = {};
+    DoorInfo.DropPath = "c:\\bbs\\";
+    Put("DORINFO1.DEF", Lines({"BBS", "S", "S", "COM1", "2400 BAUD,N,8,1", "0", parts[0], parts[1], "T", "1", "10", "30"}));
+    ASSERT_EQ(RunReader(kit::ReadDorinfoDef), kReturned) << Said();
+    EXPECT_EQ(DoorInfo.UserName, want);
+  }
+  // PCBoard: padded with NULs (WWIV 5) or blanks (PCBoard, Synchronet).
+  for (const std::string& padded : {std::string("JOE CALLER") + std::string(15, '\0'), std::string("  JOE CALLER") + std::string(13, ' '),
+                                    std::string("JOE CALLER\0garbage", 18) + std::string(7, ' ')}) {
+    DoorInfo = {};
+    DoorInfo.DropPath = "c:\\bbs\\";
+    Put("PCBOARD.SYS", PcboardSys(" 2400", 1, padded));
+    Put("USERS", UsersRecord("A", "B", 1));
+    ASSERT_EQ(RunReader(kit::ReadPcboardSys), kReturned) << Said();
+    EXPECT_EQ(DoorInfo.UserName, "JOE CALLER");
+    EXPECT_EQ(DoorInfo.UserAlias, "JOE CALLER");
+  }
+}
+
+// A rate field holding a word: with a port named, a remote caller at
+// 115,200 on that port; without one, as before (a read failure of the text
+// formats, a local caller from PCBOARD.SYS).
+TEST_F(DropFilesTest, RateWordsWithAPortNamedAreRemoteCallers) {
+  constexpr int kFails = -2;
+  struct {
+    const char* what;
+    void (*reader)();
+    const char* file;
+    std::string bytes;
+    int32_t rate;  // kFails: the reader's cannot-read message
+    int16_t port;
+  } const kCases[] = {
+      {"DOOR.SYS COM1", kit::ReadDoorSys, "DOOR.SYS", DoorSysWith({{1, "COM1:"}, {2, "Telnet"}}), 115200, 1},
+      {"DOOR.SYS COM0", kit::ReadDoorSys, "DOOR.SYS", DoorSysWith({{1, "COM0:"}, {2, "Telnet"}}), 0, 0},
+      {"DORINFO COM2", kit::ReadDorinfoDef, "DORINFO1.DEF",
+       Lines({"BBS", "S", "S", "COM2", "TELNET BAUD,N,8,1", "0", "A", "B", "T", "1", "10", "30"}), 115200, 2},
+      {"DORINFO COM0", kit::ReadDorinfoDef, "DORINFO1.DEF",
+       Lines({"BBS", "S", "S", "COM0", "TELNET BAUD,N,8,1", "0", "A", "B", "T", "1", "10", "30"}), kFails, 0},
+      {"SFDOORS port 3", kit::ReadSfdoorsDat, "SFDOORS.DAT",
+       Lines({"1", "A", "P", "A", "Telnet", "3", "30", "0", "C:\\", "TRUE", "10"}), 115200, 3},
+      {"SFDOORS port 0", kit::ReadSfdoorsDat, "SFDOORS.DAT",
+       Lines({"1", "A", "P", "A", "Telnet", "0", "30", "0", "C:\\", "TRUE", "10"}), kFails, 0},
+      {"TRIBBS port 1", kit::ReadTribbsSys, "TRIBBS.SYS",
+       Lines({"1", "A", "P", "10", "Y", "Y", "30", "0", "0", "0", "1", "1", "Telnet"}), 115200, 1},
+      {"TRIBBS port 0", kit::ReadTribbsSys, "TRIBBS.SYS",
+       Lines({"1", "A", "P", "10", "Y", "Y", "30", "0", "0", "0", "1", "0", "Telnet"}), kFails, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    platform::fake::ResetFake();
+    std::filesystem::remove_all("c:/bbs");
+    std::filesystem::create_directories("c:/bbs");
+    DoorInfo = {};
+    DoorInfo.DropPath = "c:\\bbs\\";
+    Put(c.file, c.bytes);
+    if (c.rate == kFails) {
+      EXPECT_EQ(RunReader(c.reader), 0);
+      EXPECT_NE(Said().find("ERROR"), std::string::npos) << Said();
+      continue;
+    }
+    ASSERT_EQ(RunReader(c.reader), kReturned) << Said();
+    EXPECT_EQ(DoorInfo.BaudRate, c.rate);
+    EXPECT_EQ(DoorInfo.ComPort, c.port);
+  }
+  // PCBOARD.SYS: the rate field and the port character.
+  struct {
+    const char* rate;
+    char port;
+    int32_t want;
+  } const kPcboard[] = {
+      {"Telne", '1', 115200}, {"Telne", '0', 0},  {"Local", '1', 0},     {"LOCAL", '2', 0},
+      {"3840\0", '1', 115200}, {"     ", '1', 0}, {"38400", '1', 38400}, {"Telne", ' ', 0},
+  };
+  for (const auto& c : kPcboard) {
+    DoorInfo = {};
+    DoorInfo.DropPath = "c:\\bbs\\";
+    std::string sys = PcboardSys(std::string(c.rate, 5), 1, "JOE");
+    sys[125] = c.port;
+    Put("PCBOARD.SYS", sys);
+    Put("USERS", UsersRecord("A", "B", 1));
+    ASSERT_EQ(RunReader(kit::ReadPcboardSys), kReturned) << Said();
+    EXPECT_EQ(DoorInfo.BaudRate, c.want) << c.rate << " port " << c.port;
+  }
+}
+
+// A code beyond the table names a remote caller only with a port on line 29
+// and while the rate is still that of a local run.
+TEST_F(DropFilesTest, CallinfoCodesBeyondTheTableNeedAPort) {
+  struct {
+    const char* code;
+    const char* port;
+    int32_t rate;
+  } const kCases[] = {
+      {"6", "COM1", 115200}, {"7", "COM4", 115200}, {"6", "COM0", 0}, {"6", "", 0},
+      {"9", "COM2", 115200}, {"5", "COM1", 0},      {"3", "COM1", 9600},
+  };
+  for (const auto& c : kCases) {
+    DoorInfo = {};
+    DoorInfo.DropPath = "c:\\bbs\\";
+    std::vector<std::string> lines(35, "0");
+    lines[0] = "A CALLER";
+    lines[1] = c.code;
+    lines[28] = c.port;
+    Put("CALLINFO.BBS", Lines(lines));
+    ASSERT_EQ(RunReader(kit::ReadCallinfoBbs), kReturned) << Said();
+    EXPECT_EQ(DoorInfo.BaudRate, c.rate) << c.code << " " << c.port;
+  }
+}
+
+// DOOR.SYS of any length reads what is there; fields past the end keep
+// their values. The Icy Board shape (no line 5) is known by line 19.
+TEST_F(DropFilesTest, DoorSysOfEveryLength) {
+  std::vector<std::string> full;
+  {
+    std::string crlf = DoorSysWith({});
+    size_t start = 0;
+    for (size_t end = crlf.find("\r\n"); end != std::string::npos; start = end + 2, end = crlf.find("\r\n", start))
+      full.push_back(crlf.substr(start, end - start));
+  }
+  ASSERT_EQ(full.size(), 52u);
+  std::vector<std::string> withoutLine5 = full;
+  withoutLine5.erase(withoutLine5.begin() + 4);
+  std::vector<std::string> longer = full;
+  for (int i = 0; i < 8; ++i) longer.push_back("extra " + std::to_string(i));
+  std::vector<std::string> ng = withoutLine5;
+  ng[18] = "NG";
+  struct {
+    const char* what;
+    std::vector<std::string> lines;
+    std::string alias;
+    bool errorCorrecting, ansi;
+  } const kCases[] = {
+      {"31 lines", {full.begin(), full.begin() + 31}, "", false, true},
+      {"35 lines", {full.begin(), full.begin() + 35}, "", false, true},
+      {"52 lines", full, "Jaybird", true, true},
+      {"60 lines", longer, "Jaybird", true, true},
+      {"51 lines without line 5", withoutLine5, "Jaybird", true, true},
+      {"50 lines without line 5", {withoutLine5.begin(), withoutLine5.end() - 1}, "Jaybird", true, true},
+      {"without line 5, NG", ng, "Jaybird", true, false},
+      {"51 lines, the last one missing", {full.begin(), full.end() - 1}, "Jaybird", true, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    DoorInfo = {};
+    DoorInfo.DropPath = "c:\\bbs\\";
+    Put("DOOR.SYS", Lines(c.lines));
+    ASSERT_EQ(RunReader(kit::ReadDoorSys), kReturned) << Said();
+    EXPECT_EQ(DoorInfo.ComPort, 2);
+    EXPECT_EQ(DoorInfo.BaudRate, 14400);
+    EXPECT_EQ(DoorInfo.NodeNumber, 3);
+    EXPECT_EQ(DoorInfo.UserName, "Jane Q Caller");
+    EXPECT_EQ(DoorInfo.UserCity, "Springfield, IL");
+    EXPECT_EQ(DoorInfo.SecurityLevel, 110);
+    EXPECT_EQ(DoorInfo.MinutesAllowed, 44);
+    EXPECT_EQ(DoorInfo.AnsiEnabled, c.ansi);
+    EXPECT_EQ(DoorInfo.UserAlias, c.alias);
+    EXPECT_EQ(DoorInfo.ErrorCorrecting, c.errorCorrecting);
+  }
+}
+
+// SFDOORS.DAT without its rate line is told by its shape; the full layout
+// reads as it always did, whatever its path line holds.
+TEST_F(DropFilesTest, SfdoorsWithAndWithoutItsRateLine) {
+  const std::vector<std::string> kFull = {"5",     "BOB WHITE", "PW",    "BOB",   "2400",  "1",     "30", "0",
+                                          "TRUE",  "TRUE",      "10",    "0",     "0",     "60",    "0",  "0",
+                                          "FALSE", "FALSE",     "FALSE", "2400",  "TRUE",  "0",     "0",  "4"};
+  std::vector<std::string> rateless = {"5", "BOB WHITE", "PW", "BOB", "0", "30", "0", "C:\\", "FALSE", "10",
+                                       "0", "0",         "60", "0",   "0", "FALSE", "FALSE", "FALSE", "0"};
+  struct {
+    const char* what;
+    std::string bytes;
+    const char* name;
+    int32_t rate;
+    int16_t port, security, node;
+    bool ansi, errorCorrecting;
+  } const kCases[] = {
+      {"full layout, path line reading TRUE", Lines(kFull), "BOB WHITE", 2400, 1, 10, 4, true, true},
+      {"without the rate line, local", Lines(rateless), "BOB WHITE", 0, 0, 10, 1, false, false},
+      {"without the rate line, LF", Relay(Fixture("telegard/SFDOORS.DAT"), Layout::Lf), "TOM TELEGARD", 14400, 2, 50,
+       1, true, false},
+      {"the first ten lines only", Lines({rateless.begin(), rateless.begin() + 10}), "BOB WHITE", 0, 0, 10, 1, false,
+       false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    DoorInfo = {};
+    DoorInfo.DropPath = "c:\\bbs\\";
+    Put("SFDOORS.DAT", c.bytes);
+    ASSERT_EQ(RunReader(kit::ReadSfdoorsDat), kReturned) << Said();
+    EXPECT_EQ(DoorInfo.BaudRate, c.rate);
+    EXPECT_EQ(DoorInfo.ComPort, c.port);
+    EXPECT_EQ(DoorInfo.SecurityLevel, c.security);
+    EXPECT_EQ(DoorInfo.NodeNumber, c.node);
+    EXPECT_EQ(DoorInfo.AnsiEnabled, c.ansi);
+    EXPECT_EQ(DoorInfo.ErrorCorrecting, c.errorCorrecting);
+    EXPECT_EQ(DoorInfo.UserName, c.name);
+  }
+}
+
 // ---- messages ----
 
 TEST_F(DropFilesTest, MissingFileMessages) {
@@ -683,7 +1055,7 @@ TEST_F(DropFilesTest, CannotReadMessages) {
       {kit::ReadDoorSys, "door.sys", DoorSysWith({{15, "1,000"}}),
        "\xFE ERROR: Could not read from file: C:\\BBS\\DOOR.SYS"},
       {kit::ReadDorinfoDef, "DORINFO1.DEF",
-       Lines({"BBS", "S", "S", "COM1", "2400,N,8,1", "0", "A", "B"}),
+       Lines({"BBS", "S", "S", "COM0", "2400,N,8,1", "0", "A", "B"}),
        "\xFE ERROR reading from file: C:\\BBS\\DORINFO1.DEF"},
       {kit::ReadCallinfoBbs, "CALLINFO.BBS", Lines({"A CALLER", "0", "TOWN", "high"}),
        "\xFE ERROR reading from file: C:\\BBS\\CALLINFO.BBS!"},
