@@ -175,10 +175,11 @@ class Caller:
         time.sleep(0.05)
 
 
-def play_to_the_end(caller, first_key=b"x", at_menu=None):
+def play_to_the_end(caller, first_key=b"x", at_menu=None, at_limit_menu=None):
     """From the title to the closing notice: one word of the word file "CAT"
     played and won, then back to the BBS. first_key answers the title's
-    pause; at_menu(caller), if given, runs once the main menu is shown."""
+    pause; at_menu(caller), if given, runs once the main menu is shown, and
+    at_limit_menu(caller) once the limit menu is."""
     caller.wait_for(b"PAUSE")  # the title
     caller.send(first_key)
     caller.wait_for(b"Play RopeQuest")
@@ -197,6 +198,8 @@ def play_to_the_end(caller, first_key=b"x", at_menu=None):
     caller.wait_for(b"Play another word")
     caller.send(b"n")
     caller.wait_for(b"Quit to BBS")  # the limit menu
+    if at_limit_menu:
+        at_limit_menu(caller)
     caller.send(b"q")
     caller.wait_for(NOTICE_END, seconds=30)
 
