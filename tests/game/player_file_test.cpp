@@ -141,6 +141,70 @@ TEST_F(PlayerFileTest, FlagFoundRaisedIsWaitedForOnceSilentlyThenTakenOver) {
   EXPECT_EQ(r.WordsPlayed, 7);
 }
 
+// A visit that spans a month change: while the caller plays, another node
+// rolls the month over and starts the player file afresh. The caller's next
+// write goes where its record is now (found again by name) or is appended,
+// holding the points won since this node last wrote it; never at its old
+// position, over another player or with empty records before it.
+TEST_F(PlayerFileTest, TheCallersWriteAfterAnotherNodesRolloverGoesWhereItBelongs) {
+  struct {
+    const char* what;
+    std::vector<std::string> newMonth;  // the file as the other node left it; empty: deleted
+    bool deleted;
+    std::vector<std::string> want;      // the names in the file afterwards
+    int16_t at;                         // the caller's position
+    uint64_t total;                     // the caller's total there
+  } const kCases[] = {
+      {"no rollover", {"A", "B", "Joe Caller", "D"}, false, {"A", "B", "Joe Caller", "D"}, 2, 900},
+      {"shorter new file", {"Ann"}, false, {"Ann", "Joe Caller"}, 1, 800},
+      {"another player at the old position", {"Ann", "Bob", "Cid"}, false, {"Ann", "Bob", "Cid", "Joe Caller"}, 3,
+       800},
+      // Found in any letter case; the record written is this visit's.
+      {"found again by name", {"Ann", "JOE CALLER"}, false, {"Ann", "Joe Caller"}, 1, 900},
+      {"empty new file", {}, false, {"Joe Caller"}, 0, 800},
+      {"no file", {}, true, {"Joe Caller"}, 0, 800},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    rqtest::ResetAllRecords();
+    WritePlayers({"A", "B", "Joe Caller", "D"});  // each with a total of 100
+    kit::DoorInfo.UserName = "Joe Caller";
+    game::FindOrCreatePlayer();
+    ASSERT_EQ(game::Player.Index, 2);
+    // The other node's rollover; its callers have 100 points each.
+    if (c.deleted)
+      std::filesystem::remove("data/RpQuest.Dat");
+    else
+      WritePlayers(c.newMonth);
+    game::Player.TotalScore += 800;  // won during the visit
+    game::WritePlayer(game::Player);
+    game::Player.WordsPlayed = 2;
+    game::WritePlayer(game::Player);  // a second write goes to the same place
+
+    const Bytes file = rqtest::ReadFileBytes("data/RpQuest.Dat");
+    EXPECT_EQ(file.size(), c.want.size() * 160);
+    if (file.size() != c.want.size() * 160) continue;
+    game::CountPlayers();
+    for (size_t i = 0; i < c.want.size(); ++i) {
+      game::PlayerRecord r;
+      game::ReadPlayer(static_cast<int16_t>(i + 1), r);
+      EXPECT_EQ(r.Name, c.want[i]) << i;
+      EXPECT_EQ(r.Index, static_cast<int16_t>(i));
+      if (static_cast<int16_t>(i) != c.at) {
+        EXPECT_EQ(r.TotalScore, 100) << r.Name;
+      }
+    }
+    game::PlayerRecord mine;
+    game::ReadPlayer(static_cast<int16_t>(c.at + 1), mine);
+    EXPECT_EQ(mine.TotalScore, static_cast<long double>(c.total));
+    EXPECT_EQ(mine.WordsPlayed, 2);
+    EXPECT_EQ(game::Player.Index, c.at);
+    EXPECT_EQ(game::Player.TotalScore, static_cast<long double>(c.total));
+    EXPECT_EQ(game::CallerStored.Index, c.at);
+    EXPECT_FALSE(std::filesystem::exists("data/busy.$$$"));
+  }
+}
+
 TEST_F(PlayerFileTest, FatalFileErrorsStopWithTheDosErrorNumber) {
   WritePlayers({"A", "B"});
   game::PlayerRecord r;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -72,6 +73,11 @@ class Visit {
     typed_ += keys;
     return *this;
   }
+  // What another node does just before the door reads the first key of step.
+  Visit& Meanwhile(const std::string& step, std::function<void()> action) {
+    meanwhile_[step] = std::move(action);
+    return *this;
+  }
   // Runs the door with "/L" on the given day; returns the exit code.
   int Run(int year, int month, int day, int hour = 12) {
     ResetAllRecords();
@@ -84,6 +90,7 @@ class Visit {
       if (mark != marks_.end()) {
         screens_[mark->second] = Screen();
         cells_[mark->second] = Cells();
+        if (auto action = meanwhile_.find(mark->second); action != meanwhile_.end()) action->second();
       }
     };
     const int code = platform::RunProgram([] {
@@ -103,6 +110,7 @@ class Visit {
   std::map<size_t, std::string> marks_;
   std::map<std::string, std::vector<std::string>> screens_;
   std::map<std::string, std::string> cells_;
+  std::map<std::string, std::function<void()>> meanwhile_;
   size_t keysLeft_ = 0;
 };
 
@@ -263,6 +271,39 @@ TEST_F(VisitTest, TheFirstVisitOfAMonthCrownsTheLastMonthsLeader) {
   EXPECT_EQ(Slice(hall, 376 + 6 * 9, 6), Real48(5700));
   // No bonus in the rollover's run: the day's record waits for its holder.
   EXPECT_EQ(TextAt(StatsFile(), 13), "Bob Jones");
+}
+
+// A visit that spans the month's end: Bob starts on the 31st, and while he
+// plays another node starts in November, crowns October and begins the new
+// month's player file with its own callers. Bob's record goes into that file
+// after theirs with the points he has won since, never at his October place
+// (over Dave's record).
+TEST_F(VisitTest, AVisitSpanningTheMonthsEndWritesIntoTheNewMonthsFile) {
+  RunMonthUpTo(3);
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(TextAt(PlayerAt(1), 2), "Bob Jones");
+  Bytes november = PlayerBytesFor(0, "Carol", kReal100, kReal100, 1, 10, 29, "11/01/94");
+  const Bytes dave = PlayerBytesFor(1, "Dave", kReal100, kReal100, 1, 10, 29, "11/01/94");
+  november.insert(november.end(), dave.begin(), dave.end());
+  Visit bob;
+  bob.Then("name", "Bob Jones\r").Then("title", " ").Then("menu", "p").Then("today's high", " ");
+  bob.Then("word", "animate").Then("won", "n").Then("limit menu", "q");
+  bob.Meanwhile("word", [&] {
+    platform::fake::SetClock(1994, 11, 1, 0, 5, 0);
+    WriteFileBytes("data/RpQuest.Dat", november);
+  });
+  ASSERT_EQ(bob.Run(1994, 10, 31, 23), 0);
+  EXPECT_TRUE(bob.AllKeysUsed());
+
+  const Bytes file = ReadFileBytes("data/RpQuest.Dat");
+  ASSERT_EQ(file.size(), 3u * 160u);
+  EXPECT_EQ(Slice(file, 0, 320), november) << "the other node's records are kept as they are";
+  const auto bobs = PlayerAt(2);
+  EXPECT_EQ(Int16At(bobs, 0), 2);
+  EXPECT_EQ(TextAt(bobs, 2), "Bob Jones");
+  EXPECT_EQ(Slice(bobs, 33, 6), Real48(700)) << "October's 5,700 stay in October";
+  EXPECT_EQ(Slice(bobs, 39, 6), Real48(700));
+  EXPECT_EQ(Int16At(bobs, 45), 1);
 }
 
 TEST_F(VisitTest, TheFirstStartCreatesTheDataFilesInOrder) {
