@@ -22,6 +22,9 @@ CalendarDate GetDate();
 uint16_t BiosTicks();
 // Milliseconds of a monotonic clock (for measuring, not for the limits).
 uint64_t MonotonicMs();
+// Seconds since 1970-01-01 00:00 UTC on the wall clock (the league's hub
+// ages its members by it).
+int64_t UnixTime();
 
 // Waits ms milliseconds.
 void Delay(uint32_t ms);

@@ -141,6 +141,8 @@ uint16_t BiosTicks() {
 
 uint64_t MonotonicMs() { return Fake.NowMs; }
 
+int64_t UnixTime() { return static_cast<int64_t>(Fake.NowMs / 1000); }
+
 void Delay(uint32_t ms) {
   ConsoleRefresh();
   fake::AdvanceMs(ms);

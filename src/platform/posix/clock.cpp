@@ -58,6 +58,12 @@ uint64_t MonotonicMs() {
   return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000;
 }
 
+int64_t UnixTime() {
+  struct timespec ts {};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<int64_t>(ts.tv_sec);
+}
+
 uint16_t BiosTicks() {
   // The PC's timer counts 1573040 ticks a day.
   return static_cast<uint16_t>(MonotonicMs() * 1573040ULL / 86400000ULL);
