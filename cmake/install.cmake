@@ -1,10 +1,10 @@
 # cmake/install.cmake: the release's version, what `cmake --install` puts
 # where, and the Debian package that `cpack -G DEB` makes (scripts/package).
 #
-#   bin/                      ropequest, chaincnv, mkwords
+#   bin/                      ropequest, chaincnv, mkwords, rqleague
 #   share/ropequest/          RpQuest.Wrd, WORDLIST-COPYRIGHT, door.cfg (an example)
 #   share/doc/ropequest/      SYSOP.md, the sysop's guide
-#   share/man/man6, man1      ropequest(6), chaincnv(1), mkwords(1), gzipped
+#   share/man/man6, man1      ropequest(6), chaincnv(1), mkwords(1), rqleague(1), gzipped
 
 include(GNUInstallDirs)
 
@@ -15,7 +15,7 @@ string(REGEX REPLACE ".*\"v([0-9.]+)\".*" "\\1" ROPEQUEST_VERSION "${rq_version_
 if(NOT ROPEQUEST_VERSION MATCHES "^[0-9]+(\\.[0-9]+)*$")
   message(FATAL_ERROR "no version found in src/support/version.h")
 endif()
-set(rq_programs ropequest chaincnv mkwords)
+set(rq_programs ropequest chaincnv mkwords rqleague)
 foreach(program ${rq_programs})
   target_compile_definitions(${program} PRIVATE ROPEQUEST_VERSION="${ROPEQUEST_VERSION}")
 endforeach()
@@ -28,7 +28,7 @@ install(FILES docs/SYSOP.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/ropequest)
 # Man pages are kept as roff in docs/man and installed gzipped (-n: no name
 # or time stamp inside, so the same source always gives the same bytes).
 find_program(GZIP_PROGRAM gzip REQUIRED)
-set(rq_man_pages ropequest.6 chaincnv.1 mkwords.1)
+set(rq_man_pages ropequest.6 chaincnv.1 mkwords.1 rqleague.1)
 set(rq_man_outputs)
 foreach(page ${rq_man_pages})
   set(out ${CMAKE_BINARY_DIR}/man/${page}.gz)
@@ -43,7 +43,7 @@ endforeach()
 add_custom_target(man_pages ALL DEPENDS ${rq_man_outputs})
 
 # Installing and packaging take what is built and build nothing more: the
-# package needs only the three programs (scripts/package builds just those),
+# package needs only the programs (scripts/package builds just those),
 # not the tests.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
@@ -66,5 +66,6 @@ DORINFOn.DEF, CHAIN.TXT and others), talks to the caller over standard
 input and output, a socket or a serial line, keeps daily and monthly scores
 shared by every node, and writes a top-ten bulletin in ANSI for the BBS.
 chaincnv turns a WWIV CHAIN.TXT into a DOOR.SYS; mkwords makes the door's
-word list from a plain list of words.")
+word list from a plain list of words; rqleague is the hub of a league that
+shares the boards' scores over an FTN mailer such as binkd.")
 include(CPack)

@@ -29,10 +29,11 @@ door_dir = os.path.join(scratch, "srv", "ropequest")
 tmux = Tmux("rq-install", "door")
 
 INSTALLED = [
-    "bin/ropequest", "bin/chaincnv", "bin/mkwords",
+    "bin/ropequest", "bin/chaincnv", "bin/mkwords", "bin/rqleague",
     "share/ropequest/RpQuest.Wrd", "share/ropequest/WORDLIST-COPYRIGHT", "share/ropequest/door.cfg",
     "share/doc/ropequest/SYSOP.md",
     "share/man/man6/ropequest.6.gz", "share/man/man1/chaincnv.1.gz", "share/man/man1/mkwords.1.gz",
+    "share/man/man1/rqleague.1.gz",
 ]
 
 # Letters to guess, without Y and N: a letter typed after the word has ended
@@ -47,7 +48,7 @@ def install():
     found = sorted(os.path.relpath(os.path.join(d, f), prefix)
                    for d, _, files in os.walk(prefix) for f in files)
     check(found == sorted(INSTALLED), "installed files: %s" % found)
-    for program in ("ropequest", "chaincnv", "mkwords"):
+    for program in ("ropequest", "chaincnv", "mkwords", "rqleague"):
         check(os.access(os.path.join(prefix, "bin", program), os.X_OK), program + " is executable")
     check(open(os.path.join(prefix, "share/ropequest/RpQuest.Wrd"), "rb").read()
           == open(os.path.join(source, "demo/RpQuest.Wrd"), "rb").read(), "the word list is the demo's")
@@ -57,7 +58,7 @@ def man_pages():
     """Each installed page renders with man's warnings on and none appears."""
     env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80")
     for page, title in (("man6/ropequest.6.gz", "ROPEQUEST(6)"), ("man1/chaincnv.1.gz", "CHAINCNV(1)"),
-                        ("man1/mkwords.1.gz", "MKWORDS(1)")):
+                        ("man1/mkwords.1.gz", "MKWORDS(1)"), ("man1/rqleague.1.gz", "RQLEAGUE(1)")):
         path = os.path.join(prefix, "share/man", page)
         with gzip.open(path) as f:
             check(f.read().startswith(b".TH "), page + " is a gzipped man page")

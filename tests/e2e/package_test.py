@@ -21,18 +21,18 @@ build, source = (os.path.abspath(p) for p in sys.argv[1:3])
 
 # Everything the package installs, under /usr.
 CONTENTS = {
-    "./usr/bin/ropequest", "./usr/bin/chaincnv", "./usr/bin/mkwords",
+    "./usr/bin/ropequest", "./usr/bin/chaincnv", "./usr/bin/mkwords", "./usr/bin/rqleague",
     "./usr/share/ropequest/RpQuest.Wrd", "./usr/share/ropequest/WORDLIST-COPYRIGHT",
     "./usr/share/ropequest/door.cfg", "./usr/share/doc/ropequest/SYSOP.md",
     "./usr/share/man/man6/ropequest.6.gz", "./usr/share/man/man1/chaincnv.1.gz",
-    "./usr/share/man/man1/mkwords.1.gz",
+    "./usr/share/man/man1/mkwords.1.gz", "./usr/share/man/man1/rqleague.1.gz",
 }
 
 
 def library_packages():
-    """The Debian packages of the shared libraries the three programs load."""
+    """The Debian packages of the shared libraries the programs load."""
     packages = set()
-    for program in ("ropequest", "chaincnv", "mkwords"):
+    for program in ("ropequest", "chaincnv", "mkwords", "rqleague"):
         loaded = subprocess.run(["ldd", os.path.join(build, program)], capture_output=True, text=True, check=True).stdout
         for path in re.findall(r"=> (/\S+)", loaded):
             owner = ""

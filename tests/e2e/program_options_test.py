@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""--help and --version of ropequest, chaincnv and mkwords, and the command
+"""--help and --version of ropequest, chaincnv, mkwords and rqleague, and the command
 lines that keep their old meaning beside them.
 
 Usage: program_options_test.py <build dir> <source dir>
@@ -33,7 +33,7 @@ def version_text():
 
 def main():
     version = version_text()
-    for program in ("ropequest", "chaincnv", "mkwords"):
+    for program in ("ropequest", "chaincnv", "mkwords", "rqleague"):
         code, out, err = run(program, "--help")
         check(code == 0, "%s --help exits 0, not %d" % (program, code))
         check(out.startswith("Usage: %s" % program) and err == "", "%s --help prints its usage:\n%s%s" % (program, out, err))
@@ -60,6 +60,13 @@ def main():
     check(code == 2 and err.startswith("Usage: mkwords") and out == "", "mkwords --longest: %d %r" % (code, err))
     code, out, err = run("mkwords")
     check(code == 2 and err.startswith("Usage: mkwords"), "mkwords alone: %d" % code)
+    # rqleague: anything but "hub HUB.CFG" is a usage error; a missing HUB.CFG is said.
+    for args in ((), ("hub",), ("merge", "hub.cfg"), ("hub", "a", "b")):
+        code, out, err = run("rqleague", *args)
+        check(code == 2 and err.startswith("Usage: rqleague") and out == "", "rqleague %s: %d %r" % (args, code, err))
+    code, out, err = run("rqleague", "hub", "missing.cfg")
+    check((code, out, err) == (1, "", "rqleague: missing.cfg: cannot read missing.cfg (file not found)\n"),
+          "rqleague hub missing.cfg: %d %r %r" % (code, out, err))
 
     if not FAILURES:
         shutil.rmtree(work)
