@@ -71,6 +71,19 @@ constexpr BbsType kBbsTypes[] = {
     {"WC", ReadCallinfoBbs},  {"TRIBBS", ReadTribbsSys}, {"WWIV", ReadChainTxt},  {"DOOR32", ReadDoor32Sys},
 };
 
+// The rate counted for a caller on a host's pty (see CallerOnHostPty).
+constexpr int32_t kHostPtyRate = 115200;
+
+// A DOOR32.SYS that says local (comm type 0) is written by a host whose
+// caller is on a pty the host started the door on (Synchronet's Standard
+// I/O): the door then leads the session of that terminal, which a sysop's
+// own terminal never is. A line named in the environment is the caller's
+// instead, and the caller there is local as the file says.
+bool CallerOnHostPty(const BbsType& type) {
+  return type.reader == ReadDoor32Sys && DoorInfo.BaudRate == 0 && platform::LeadsOwnTerminal() &&
+         platform::CallerPresumedOnStdio();
+}
+
 // Settings a host gives one start of the door in its environment.
 constexpr char kDropPathVariable[] = "ROPEQUEST_DROP_PATH";    // the drop directory, over line 2
 constexpr char kPlayerNameVariable[] = "ROPEQUEST_PLAYER_NAME";  // "real" (default) or "alias"
@@ -165,6 +178,11 @@ void ReadDoorConfig() {
   }
   const bool byAlias = PlayersByAlias();
   match->reader();
+  if (CallerOnHostPty(*match)) {
+    // A remote caller on standard input and output (COM1's default line).
+    DoorInfo.BaudRate = kHostPtyRate;
+    DoorInfo.ComPort = 1;
+  }
   // Formats without an alias have copied the name into it; a file that
   // leaves the alias empty keeps the real name.
   if (byAlias && !DoorInfo.UserAlias.empty()) DoorInfo.UserName = DoorInfo.UserAlias;

@@ -38,6 +38,13 @@ void RunShell();
 // line: standard input is a terminal and the local screen is not headless.
 bool ShellAvailable();
 
+// True when the program leads the session whose controlling terminal is its
+// standard input: a host started it on a pty of its own (forkpty, as
+// Synchronet's Standard I/O does), so whoever is on that terminal is the
+// host's caller. A terminal a sysop works at is led by the sysop's shell or
+// terminal multiplexer, never by the door.
+bool LeadsOwnTerminal();
+
 // Environment lookup; empty when unset.
 std::string GetEnv(const char* name);
 

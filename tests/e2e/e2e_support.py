@@ -238,10 +238,11 @@ class Tmux:
         self("kill-server", check=False)
 
 
-def start_on_pty(argv, cwd, env):
+def start_on_pty(argv, cwd, env, stderr=None):
     """Starts a program the way a BBS runs a door on a pty (ENiGMA½'s
-    node-pty, WWIV's STDIO mode): a session of its own whose controlling
-    terminal is the pty, which is its standard input, output and error.
+    node-pty, WWIV's STDIO mode, Synchronet's forkpty): a session of its own
+    whose controlling terminal is the pty, which is its standard input,
+    output and error (stderr, if given, instead: a host's log).
     Returns the process and the pty's master, the caller's end."""
     master, slave = os.openpty()
 
@@ -249,8 +250,8 @@ def start_on_pty(argv, cwd, env):
         os.setsid()
         fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
-    proc = subprocess.Popen(argv, cwd=cwd, env=env, stdin=slave, stdout=slave, stderr=slave,
-                            preexec_fn=on_the_pty)
+    proc = subprocess.Popen(argv, cwd=cwd, env=env, stdin=slave, stdout=slave,
+                            stderr=slave if stderr is None else stderr, preexec_fn=on_the_pty)
     os.close(slave)
     return proc, master
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The door started the way BBS hosts on Linux start it with the caller on a
-pty: ENiGMA½ (`io: stdio`, its abracadabra module) and WWIV 5 (a chain in
-STDIO mode). The small host here writes the drop files as those hosts do
+pty: ENiGMA½ (`io: stdio`, its abracadabra module), WWIV 5 (a chain in
+STDIO mode) and Synchronet (Standard I/O with DOOR32.SYS, whose comm type 0
+the door reads as its caller on the pty it leads). The small host here writes the drop files as those hosts do
 (lower-case names, LF line ends, a drop directory per node), runs the door
 on a pty that is its standard input, output, error and controlling terminal,
 and plays one word to the end as the caller. Then a misconfigured pty host:
@@ -18,7 +19,7 @@ import tempfile
 import time
 
 from e2e_support import (FAILURES, Caller, check, door_path, ended, host_command, host_door_directory, play_to_the_end,
-                         players, put, report, start_on_pty)
+                         players, put, read_until, report, start_on_pty)
 
 # ---- ENiGMA½, io: stdio ----------------------------------------------------
 # The menu entry's config: cmd, args, dropFileType. ENiGMA½ expands
@@ -48,6 +49,25 @@ WWIV_STDIO_CHAIN = {  # door.cfg line 1 WWIV, node 2
     "door.cfg": "WWIV",
     "drop_dir": "e/2/temp",
 }
+
+# ---- Synchronet 3.22a, Standard I/O with DOOR32.SYS ------------------------
+# forkpty: the door leads the session of the caller's pty, its standard input
+# and output; standard error is the BBS's log. The Command Line (split at
+# blanks, run without a shell, 100 characters at most) runs in the Start-up
+# Directory, which holds a link "ropequest" to the installed door; %n is the
+# node directory. Synchronet sets TERM=pc3 and writes DOOR32.SYS with comm
+# type 0 and handle -1 in this mode.
+SYNCHRONET_STDIO = {
+    "command_line": "env ROPEQUEST_DROP_PATH=%n ./ropequest door32.cfg",
+    "door32.cfg": "DOOR32",
+    "env": {"TERM": "pc3", "SBBSNODE": "%n", "SBBSNNUM": "1"},
+    "node_dir": "node1/",
+}
+SYNCHRONET_DOOR32_FILE = "\n".join([
+    "0", "-1", "38400", "Synchronet BBS for Linux  Version 3.22a", "2", "Rope Tester", "RQTester", "50", "239", "1",
+    "1"]) + "\n"
+# What only the sysop's status line shows.
+STATUS_LINE_TEXTS = [b"Security Level", b"[HOME] For Help", b"Time Left", b"(LOCAL)"]
 
 # ---- A misconfigured pty host -------------------------------------------
 # The sysop turned the shell on, as for a local terminal, under a host that
@@ -157,10 +177,74 @@ def misconfigured(host):
     shutil.rmtree(work, ignore_errors=True)
 
 
+def synchronet_door_directory():
+    """The door directory of a Synchronet entry: door32.cfg, the word file and
+    the link the Command Line starts; and the BBS with its node directory."""
+    host = SYNCHRONET_STDIO
+    work = host_door_directory(host["door32.cfg"], "rq-host-pty.")
+    os.rename(os.path.join(work, "door.cfg"), os.path.join(work, "door32.cfg"))
+    os.symlink(door_path(), os.path.join(work, "ropequest"))
+    bbs = tempfile.mkdtemp(prefix="rq-sbbs.")
+    node_dir = os.path.join(bbs, host["node_dir"])
+    put(node_dir, "DOOR32.SYS", SYNCHRONET_DOOR32_FILE)
+    return work, bbs, node_dir
+
+
+def synchronet_stdio_door32():
+    name = "Synchronet Standard I/O DOOR32.SYS"
+    host = SYNCHRONET_STDIO
+    work, bbs, node_dir = synchronet_door_directory()
+    argv = host["command_line"].replace("%n", node_dir).split(" ")
+    env = dict(os.environ, **{key: value.replace("%n", node_dir) for key, value in host["env"].items()})
+    for port in range(1, 5):
+        env.pop("ROPEQUEST_COM%d" % port, None)
+    log_read, log_write = os.pipe()
+    proc, master = start_on_pty(argv, work, env, stderr=log_write)
+    os.close(log_write)
+
+    def sysop_keys_from_the_caller(caller):
+        caller.send(F6)  # would take 5 of the player's minutes
+        caller.send(ALT_D)
+        time.sleep(1)
+        caller.pump(0.5)
+
+    caller, found = play(name, proc, master, work, "Rope Tester", at_menu=sysop_keys_from_the_caller)
+    for text in STATUS_LINE_TEXTS:
+        check(text not in caller.received, "%s: the caller saw the sysop's %r" % (name, text))
+    if found:
+        check(found[0][1] >= 29, "%s: the player has %d minutes left, not 30" % (name, found[0][1]))
+    log = read_until(log_read, None, 5)
+    os.close(log_read)
+    check(b"ERROR" not in log, "%s: the BBS's log got %r" % (name, log))
+    shutil.rmtree(work, ignore_errors=True)
+    shutil.rmtree(bbs, ignore_errors=True)
+
+
+def door32_local_at_the_sysops_terminal():
+    # The same entry started by the sysop in a terminal whose session a shell
+    # leads: DOOR32.SYS comm type 0 keeps its meaning, the sysop's own logon
+    # with the local screen and its status line.
+    name = "DOOR32.SYS comm type 0 at the sysop's terminal"
+    work, bbs, node_dir = synchronet_door_directory()
+    env = dict(os.environ, TERM="xterm", ROPEQUEST_DROP_PATH=node_dir)
+    for port in range(1, 5):
+        env.pop("ROPEQUEST_COM%d" % port, None)
+    proc, master = start_on_pty(["/bin/sh", "-c", "./ropequest door32.cfg; :"], work, env)
+    shown = read_until(master, b"(LOCAL)", 20)
+    check(b"(LOCAL)" in shown, "%s: no local status line; the terminal showed %r" % (name, shown[-300:]))
+    os.close(master)  # the terminal goes away: a hang-up
+    if not ended(proc, 20):
+        FAILURES.append("%s: the door did not end" % name)
+    shutil.rmtree(work, ignore_errors=True)
+    shutil.rmtree(bbs, ignore_errors=True)
+
+
 enigma_stdio("ENiGMA stdio DOOR.SYS", ENIGMA_DOOR_SYS, "door.sys", ENIGMA_DOOR_SYS_FILE)
 enigma_stdio("ENiGMA stdio DORINFO node 2", ENIGMA_DORINFO, "DORINFO2.DEF", ENIGMA_DORINFO2_FILE)
 enigma_stdio("ENiGMA stdio DOOR32", ENIGMA_DOOR32, "door32.sys", ENIGMA_DOOR32_FILE)
 wwiv_stdio()
+synchronet_stdio_door32()
+door32_local_at_the_sysops_terminal()
 for host in MISCONFIGURED:
     misconfigured(host)
 

@@ -392,6 +392,60 @@ TEST_F(DoorInitTest, Door32IsABbsType) {
   });
 }
 
+TEST_F(DoorInitTest, ALocalDoor32CallerOnAPtyTheDoorLeadsIsTheHostsRemoteCaller) {
+  // Synchronet's Standard I/O runs the door on a pty of its own (forkpty)
+  // and writes DOOR32.SYS with comm type 0: the caller is on that pty.
+  const std::string door32Local = "0\n-1\n38400\nSynchronet\n2\nRope Tester\nRQTester\n50\n239\n1\n1\n";
+  const std::string door32Telnet = "2\n-1\n38400\nSynchronet\n2\nRope Tester\nRQTester\n50\n239\n1\n1\n";
+  const std::string doorSysLocal = "COM0:\n0\n8\n1\nN\nY\nY\nY\nC:\\BBS\nRope Tester\n";
+  struct {
+    const char* what;
+    const char* type;        // door.cfg line 1
+    std::string dropFile;    // door32.sys or door.sys, by type
+    bool leads;              // the door leads the session of its terminal
+    const char* variable;    // a line setting given, or nullptr
+    const char* value;
+    bool localLogon;         // "/L" on the command line
+    int32_t baudRate;        // DoorInfo.BaudRate afterwards
+  } const kCases[] = {
+      {"host's pty", "DOOR32", door32Local, true, nullptr, nullptr, false, 115200},
+      {"stdio named", "DOOR32", door32Local, true, "ROPEQUEST_COM1", "stdio", false, 115200},
+      {"the sysop's terminal", "DOOR32", door32Local, false, nullptr, nullptr, false, 0},
+      {"a device named", "DOOR32", door32Local, true, "ROPEQUEST_COM1", "/dev/ttyUSB0", false, 0},
+      {"another port's socket named", "DOOR32", door32Local, true, "ROPEQUEST_COM2", "fd:5", false, 0},
+      {"local logon", "DOOR32", door32Local, true, nullptr, nullptr, true, 0},
+      {"DOOR.SYS that says local", "GAP", doorSysLocal, true, nullptr, nullptr, false, 0},
+      {"telnet keeps its rate", "DOOR32", door32Telnet, true, nullptr, nullptr, false, 38400},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    rqtest::ResetAllRecords();
+    std::remove("door32.sys");
+    std::remove("door.sys");
+    WriteFile("door.cfg", std::string(c.type) + "\r\n.\r\n");
+    WriteFile(std::string(c.type) == "GAP" ? "door.sys" : "door32.sys", c.dropFile);
+    Fake.LeadsOwnTerminal = c.leads;
+    Fake.LineOnStandardIo = c.variable == nullptr || std::string(c.value) == "stdio";
+    if (c.variable != nullptr) platform::fake::SetEnv(c.variable, c.value);
+    if (c.localLogon) platform::fake::TypeKeys("Sysop\r");
+    platform::fake::SetArgs(c.localLogon ? std::vector<std::string>{"door.cfg", "/L"} : std::vector<std::string>{"door.cfg"});
+    bool started = false;
+    platform::RunProgram([&] {
+      kit::DoorInit();
+      started = true;
+      EXPECT_EQ(kit::DoorInfo.BaudRate, c.baudRate);
+      const bool remote = c.baudRate != 0;
+      EXPECT_EQ(Fake.LineOpen, remote);
+      EXPECT_EQ(Fake.ScreenHeadless, remote);  // no sysop's screen on the caller's terminal
+      if (remote) {
+        EXPECT_EQ(kit::DoorInfo.ComPort, 1);
+        EXPECT_EQ(Fake.LineRate, c.baudRate);
+      }
+    });
+    EXPECT_TRUE(started);
+  }
+}
+
 TEST_F(DoorInitTest, TheDropPathOfThisStartOverridesLineTwo) {
   std::filesystem::create_directories("drop/node2");
   WriteFile("door.cfg", "GAP\r\nC:\\ELSEWHERE\r\nB\r\nS\r\n0\r\n");

@@ -174,6 +174,7 @@ void RunShell() {
   ++Fake.ShellRuns;
   if (Fake.ShellAction) Fake.ShellAction();
 }
+bool LeadsOwnTerminal() { return Fake.LeadsOwnTerminal; }
 void InstallSignalHandlers() {}
 void IgnoreInterruptKey() {}
 

@@ -41,6 +41,7 @@ struct FakeStateRecord {
   bool CallerPlainUtf8 = false;        // SetCallerPlainUtf8
   bool LocalTerminal = true;           // standard input is a terminal (for the shell)
   bool LineOnStandardIo = false;       // the line, once open, is the door's standard input/output
+  bool LeadsOwnTerminal = false;       // LeadsOwnTerminal: started on a host's pty of its own
   int ShellRuns = 0;
   std::function<void()> ShellAction;   // what the "shell" does while it runs
   uint32_t RefreshCount = 0;

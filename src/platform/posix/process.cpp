@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -180,6 +181,11 @@ void RunShell() {
     // The directory is gone; the door's next file access reports it.
   }
   ConsoleResume();
+}
+
+bool LeadsOwnTerminal() {
+  const pid_t self = ::getpid();
+  return ::getsid(0) == self && ::isatty(STDIN_FILENO) && ::tcgetsid(STDIN_FILENO) == self;
 }
 
 std::string GetEnv(const char* name) {
