@@ -54,54 +54,45 @@ void UseCharset(Charset charset) {
   platform::SetCallerPlainUtf8(charset == Charset::Utf8);
 }
 
-// Finds cursor position reports (ESC [ row ; column R) among received bytes;
-// anything else in between is skipped.
-struct PositionReportReader {
-  enum class Step : uint8_t { Outside, Escape, Row, Column } At = Step::Outside;
-  int32_t Column = 0;
-  bool HaveDigits = false;
+}  // namespace
 
-  // Takes one byte; true when it ends a report, whose column is then in column.
-  bool Take(uint8_t b, int32_t& column) {
-    const bool digit = b >= '0' && b <= '9';
-    if (b == kEsc) {
-      At = Step::Escape;
-      return false;
-    }
-    switch (At) {
-      case Step::Outside:
-        return false;
-      case Step::Escape:
-        At = b == '[' ? Step::Row : Step::Outside;
-        HaveDigits = false;
-        return false;
-      case Step::Row:
-        if (digit) {
-          HaveDigits = true;
-        } else if (b == ';' && HaveDigits) {
-          At = Step::Column;
-          Column = 0;
-          HaveDigits = false;
-        } else {
-          At = Step::Outside;
-        }
-        return false;
-      case Step::Column:
-        if (digit) {
-          if (Column < 10000) Column = Column * 10 + (b - '0');
-          HaveDigits = true;
-          return false;
-        }
-        At = Step::Outside;
-        if (b != 'R' || !HaveDigits) return false;
-        column = Column;
-        return true;
-    }
+bool CursorReportReader::Take(uint8_t b, int32_t& column) {
+  const bool digit = b >= '0' && b <= '9';
+  if (b == kEsc) {
+    At = Step::Escape;
     return false;
   }
-};
-
-}  // namespace
+  switch (At) {
+    case Step::Outside:
+      return false;
+    case Step::Escape:
+      At = b == '[' ? Step::Row : Step::Outside;
+      HaveDigits = false;
+      return false;
+    case Step::Row:
+      if (digit) {
+        HaveDigits = true;
+      } else if (b == ';' && HaveDigits) {
+        At = Step::Column;
+        Column = 0;
+        HaveDigits = false;
+      } else {
+        At = Step::Outside;
+      }
+      return false;
+    case Step::Column:
+      if (digit) {
+        if (Column < 10000) Column = Column * 10 + (b - '0');
+        HaveDigits = true;
+        return false;
+      }
+      At = Step::Outside;
+      if (b != 'R' || !HaveDigits) return false;
+      column = Column;
+      return true;
+  }
+  return false;
+}
 
 bool ReadCallerCharset(std::string& value) {
   value = platform::GetEnv("ROPEQUEST_CHARSET");
@@ -130,7 +121,7 @@ void DetectCallerCharset() {
   // As long as the door gives a terminal to answer its ANSI test.
   const int32_t limitTicks = 18 * (DoorInfo.BaudRate < 2400 ? 6 : 3);
   const uint16_t start = platform::BiosTicks();
-  PositionReportReader reader;
+  CursorReportReader reader;
   std::array<int32_t, 2> columns{};
   size_t found = 0;
   while (found < columns.size() && static_cast<uint16_t>(platform::BiosTicks() - start) < limitTicks) {
@@ -139,6 +130,39 @@ void DetectCallerCharset() {
     if (b >= 0 && reader.Take(static_cast<uint8_t>(b), column)) columns[found++] = column;
   }
   if (found == columns.size() && columns[1] - columns[0] == 1) UseCharset(Charset::Utf8);
+  // Out of time: what the terminal still owes is no key when it comes, and
+  // a report cut off by the time limit goes on being one.
+  CallerCharset.LateReports = static_cast<uint8_t>(columns.size() - found);
+  CallerCharset.LateReader = reader;
+}
+
+size_t PassCallerByte(uint8_t b, uint8_t* out) {
+  CallerCharsetRecord& c = CallerCharset;
+  if (c.LateReports == 0) {
+    out[0] = b;
+    return 1;
+  }
+  int32_t column = 0;
+  if (c.LateReader.Take(b, column)) {
+    c.HeldCount = 0;
+    --c.LateReports;
+    return 0;
+  }
+  // Longer than any report: all of it is keys.
+  if (c.LateReader.At != CursorReportReader::Step::Outside && c.HeldCount == c.Held.size()) c.LateReader = {};
+  size_t n = 0;
+  // Bytes that turned out to be no report are the caller's; so are those
+  // before an ESC, which begins a report afresh.
+  if (c.LateReader.At == CursorReportReader::Step::Outside || b == kEsc) {
+    for (size_t i = 0; i < c.HeldCount; ++i) out[n++] = c.Held[i];
+    c.HeldCount = 0;
+  }
+  if (c.LateReader.At == CursorReportReader::Step::Outside) {
+    out[n++] = b;
+  } else {
+    c.Held[c.HeldCount++] = b;
+  }
+  return n;
 }
 
 size_t EncodeForCaller(uint8_t b, uint8_t* out) {

@@ -14,6 +14,7 @@
 // CP437.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,10 +30,31 @@ enum class CharsetSetting : uint8_t { Cp437, Utf8, Auto };
 // CP437 glyph takes three bytes at most).
 constexpr size_t kMaxCallerBytes = 4;
 
+// The longest cursor report the door holds back from the game while it is
+// still arriving: ESC [ row ; column R with up to six digits each.
+constexpr size_t kMaxHeldReport = 16;
+
+// Finds cursor position reports (ESC [ row ; column R) among the caller's
+// bytes, one byte at a time.
+struct CursorReportReader {
+  enum class Step : uint8_t { Outside, Escape, Row, Column };
+  Step At = Step::Outside;
+  int32_t Column = 0;
+  bool HaveDigits = false;
+  // Takes one byte; true when it ends a report, whose column is then in column.
+  bool Take(uint8_t b, int32_t& column);
+};
+
 struct CallerCharsetRecord {
   CharsetSetting Setting = CharsetSetting::Cp437;
   Charset Active = Charset::Cp437;     // what the line speaks now
   platform::Utf8DecoderState Decoder;  // a character the caller has not finished
+  // The reports a terminal still owes once the auto setting's question has
+  // timed out: a slow line may bring them later, among the caller's keys.
+  uint8_t LateReports = 0;
+  CursorReportReader LateReader;
+  std::array<uint8_t, kMaxHeldReport> Held{};  // a report's first bytes, held back
+  uint8_t HeldCount = 0;
 };
 extern CallerCharsetRecord CallerCharset;
 
@@ -46,6 +68,13 @@ bool ReadCallerCharset(std::string& value);
 // probe is written over and the answer taken out of the caller's input; no
 // answer in time (or none that makes sense) leaves the line at cp437.
 void DetectCallerCharset();
+
+// Takes one byte from the caller before it becomes a key. While the
+// terminal owes the auto setting's question a report, a report is swallowed
+// whole and the bytes that may begin one are held back until it is clear
+// that they do not; writes the bytes that go on as keys to out (room for
+// kMaxHeldReport + 1) and returns how many.
+size_t PassCallerByte(uint8_t b, uint8_t* out);
 
 // The bytes that carry door byte b to the caller; writes 1 to 3 bytes to out
 // (room for kMaxCallerBytes) and returns how many.

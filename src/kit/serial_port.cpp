@@ -76,10 +76,14 @@ void ComIsr() {
         // No overflow test: 1024 bytes more than were read bring the tail
         // round to the head and the ring reads as empty.
         SerialPort.XoffHeld = false;
-        uint8_t key = 0;
-        if (!DecodeFromCaller(b, key)) continue;  // a UTF-8 caller's unfinished or foreign character
-        SerialPort.RxBuffer[SerialPort.RxTail] = key;
-        SerialPort.RxTail = static_cast<uint16_t>((SerialPort.RxTail + 1) % kRxRingSize);
+        uint8_t passed[kMaxHeldReport + 1];
+        const size_t count = PassCallerByte(b, passed);  // a late answer to the character-set question is no key
+        for (size_t j = 0; j < count; ++j) {
+          uint8_t key = 0;
+          if (!DecodeFromCaller(passed[j], key)) continue;  // a UTF-8 caller's unfinished or foreign character
+          SerialPort.RxBuffer[SerialPort.RxTail] = key;
+          SerialPort.RxTail = static_cast<uint16_t>((SerialPort.RxTail + 1) % kRxRingSize);
+        }
       }
     }
     if (n < sizeof buffer) return;

@@ -5,6 +5,7 @@
 #include "kit/caller_charset.h"
 
 #include <fstream>
+#include <vector>
 
 #include "common/door_test.h"
 #include "kit/door_init.h"
@@ -244,6 +245,42 @@ TEST_F(CallerCharsetTest, AutoWithoutAnAnswerStaysCp437AfterTheTimeLimit) {
     EXPECT_GE(Fake.NowMs - start, c.seconds * 1000 - 100);
     EXPECT_LE(Fake.NowMs - start, c.seconds * 1000 + 200);
     EXPECT_EQ(Sent("\xdb"), "\xdb");
+  }
+}
+
+TEST_F(CallerCharsetTest, AutoAnswersThatComeTooLateAreNoKeys) {
+  // The question times out after 3 s at 2400; what the terminal still owes
+  // may come later, between the caller's keys.
+  struct Chunk {
+    std::string bytes;
+    uint64_t atMs;
+  };
+  const struct {
+    const char* what;
+    std::vector<Chunk> chunks;
+    std::string keys;  // what the game reads afterwards
+  } kCases[] = {
+      {"both late", {{"\x1b[5;10R\x1b[5;12R", 3500}, {"Q", 4000}}, "Q"},
+      {"one in time, one late", {{"\x1b[5;10R", 200}, {"p\x1b[5;11Rq", 3500}}, "pq"},
+      {"split over reads", {{"\x1b[5;1", 3500}, {"0R", 3700}, {"\x1b[5;12", 3900}, {"Rx", 4100}}, "x"},
+      {"cut off by the time limit", {{"\x1b[5;1", 2800}, {"0Rz\x1b[5;12R", 3500}}, "z"},
+      {"keys around them", {{"a\x1b[5;10Rb\x1b[5;12Rc", 3500}}, "abc"},
+      {"an arrow key and a lone ESC", {{"\x1b[A", 3500}, {"\x1b", 3600}, {"\x1b[1;2Rk", 3700}}, "\x1b[A\x1bk"},
+      {"longer than any answer", {{"\x1b[1234567890123456;1R", 3500}}, "\x1b[1234567890123456;1R"},
+      {"more than were asked for", {{"\x1b[5;10R\x1b[5;12R\x1b[5;13R", 3500}}, "\x1b[5;13R"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Prepare();
+    for (const Chunk& chunk : c.chunks) platform::fake::CallerSends(chunk.bytes, chunk.atMs);
+    EXPECT_EQ(Detect(), -1);
+    EXPECT_EQ(CallerCharset.Active, Charset::Cp437);
+    std::string keys;
+    for (int tick = 0; tick < 40; ++tick) {  // the game's waits, up to 2 s on
+      platform::Delay(50);
+      keys += Keys();
+    }
+    EXPECT_EQ(keys, c.keys);
   }
 }
 
