@@ -11,6 +11,7 @@ Usage: caller_line_test.py <build dir> <source dir>
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import tempfile
 import time
@@ -136,6 +137,40 @@ def lines_that_cannot_be_opened():
         check(out == b"", "%s: stdout %r" % (line, out))
 
 
+def tcp_ports_that_take_no_connection():
+    # A port whose listen queue is full never answers the door's connection
+    # (the kernel drops its SYNs): the door gives up after 10 seconds. A port
+    # nobody listens on refuses at once.
+    full = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    full.bind(("127.0.0.1", 0))
+    full.listen(0)
+    queued = []
+    for _ in range(3):
+        client = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        client.setblocking(False)
+        client.connect_ex(full.getsockname())
+        queued.append(client)
+    closed = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    closed.bind(("127.0.0.1", 0))  # bound, never listening
+    cases = [
+        ("tcp:%d" % full.getsockname()[1], "Connection timed out", 9.5, 13),
+        ("tcp:127.0.0.1:%d" % closed.getsockname()[1], "Connection refused", 0, 3),
+    ]
+    try:
+        for line, why, least, most in cases:
+            started = time.time()
+            proc = start(line)
+            out, err = proc.communicate(timeout=60)
+            took = time.time() - started
+            expected = "\u25a0 ERROR: Unable to open COM1 (%s: %s)!\n" % (line, why)
+            check(proc.returncode == 0, "%s: exit code %d" % (line, proc.returncode))
+            check(err.decode("utf-8").startswith(expected), "%s: stderr %r, expected %r first" % (line, err, expected))
+            check(least <= took <= most, "%s: gave up after %.1f s, not %s to %s" % (line, took, least, most))
+    finally:
+        for sock in queued + [full, closed]:
+            sock.close()
+
+
 def local_run_naming_a_missing_port():
     # BaudRate 0: a local caller whose drop file still names COM1. The door
     # goes on as a local run instead of stopping.
@@ -154,6 +189,7 @@ try:
     telnet_socket()
     telnet_caller_disconnects()
     lines_that_cannot_be_opened()
+    tcp_ports_that_take_no_connection()
     local_run_naming_a_missing_port()
 finally:
     shutil.rmtree(work, ignore_errors=True)

@@ -45,6 +45,8 @@ constexpr size_t kQueueLimit = 16384;
 // A write that makes no progress for the send budget (2160 ticks of the PC
 // timer, about 119 s) gives up and drops what is queued.
 constexpr int64_t kStallLimitMs = 2160LL * 1000 * 65536 / 1193182;
+// How long a tcp: line waits for the host to take its connection.
+constexpr int64_t kConnectLimitMs = 10000;
 
 struct LineRecord {
   OpenKind Kind = OpenKind::None;
@@ -167,7 +169,42 @@ bool OpenDescriptor(int fd, bool telnet, const std::string& name, std::string& e
   return true;
 }
 
-// Connects to a port the host listens on; plain bytes both ways.
+// One connection attempt to one address, given up at deadline (monotonic
+// ms): a host that never takes the connection (its listen queue full, the
+// address dropping every packet) would otherwise hold the door for the
+// kernel's two minutes of retries. The socket, or -1 and the reason in error.
+int ConnectBy(const addrinfo& a, int64_t deadline, int& error) {
+  const int fd = socket(a.ai_family, a.ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a.ai_protocol);
+  if (fd < 0) {
+    error = errno;
+    return -1;
+  }
+  if (connect(fd, a.ai_addr, a.ai_addrlen) == 0) return fd;
+  error = errno;
+  while (error == EINPROGRESS || error == EINTR) {
+    const int64_t left = deadline - NowMs();
+    if (left <= 0 || HangupSignalled()) {
+      error = left <= 0 ? ETIMEDOUT : EINTR;
+      break;
+    }
+    pollfd p{fd, POLLOUT, 0};
+    const int rc = poll(&p, 1, static_cast<int>(left));
+    if (rc < 0) {
+      error = errno;
+      continue;
+    }
+    if (rc == 0) continue;
+    socklen_t size = sizeof error;
+    if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = errno;
+    if (error == 0) return fd;
+  }
+  close(fd);
+  return -1;
+}
+
+// Connects to a port the host listens on; plain bytes both ways. A host
+// that has not taken the connection within kConnectLimitMs is a line that
+// cannot be opened.
 bool OpenTcp(const LineSetting& setting, std::string& error) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
@@ -177,23 +214,11 @@ bool OpenTcp(const LineSetting& setting, std::string& error) {
     error = setting.Value + ": " + gai_strerror(rc);
     return false;
   }
+  const int64_t deadline = NowMs() + kConnectLimitMs;
   int fd = -1;
-  int lastError = 0;
-  for (const addrinfo* a = found; a != nullptr && fd < 0; a = a->ai_next) {
-    fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
-    if (fd < 0) {
-      lastError = errno;
-      continue;
-    }
-    int rc;
-    do rc = connect(fd, a->ai_addr, a->ai_addrlen);
-    while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-      lastError = errno;
-      close(fd);
-      fd = -1;
-    }
-  }
+  int lastError = ETIMEDOUT;
+  for (const addrinfo* a = found; a != nullptr && fd < 0 && NowMs() < deadline; a = a->ai_next)
+    fd = ConnectBy(*a, deadline, lastError);
   freeaddrinfo(found);
   if (fd < 0) {
     error = ErrorText(setting.Value, lastError);
