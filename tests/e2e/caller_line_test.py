@@ -140,7 +140,7 @@ def lines_that_cannot_be_opened():
 def tcp_ports_that_take_no_connection():
     # A port whose listen queue is full never answers the door's connection
     # (the kernel drops its SYNs): the door gives up after 10 seconds. A port
-    # nobody listens on refuses at once.
+    # nobody listens on refuses at once. The closing notice adds its 2 seconds.
     full = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     full.bind(("127.0.0.1", 0))
     full.listen(0)
@@ -153,8 +153,8 @@ def tcp_ports_that_take_no_connection():
     closed = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     closed.bind(("127.0.0.1", 0))  # bound, never listening
     cases = [
-        ("tcp:%d" % full.getsockname()[1], "Connection timed out", 9.5, 13),
-        ("tcp:127.0.0.1:%d" % closed.getsockname()[1], "Connection refused", 0, 3),
+        ("tcp:%d" % full.getsockname()[1], "Connection timed out", 11.9, 16),
+        ("tcp:127.0.0.1:%d" % closed.getsockname()[1], "Connection refused", 1.9, 6),
     ]
     try:
         for line, why, least, most in cases:
