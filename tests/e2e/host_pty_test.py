@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The door started the way BBS hosts on Linux start it with the caller on a
 pty: ENiGMA½ (`io: stdio`, its abracadabra module), WWIV 5 (a chain in
-STDIO mode) and Synchronet (Standard I/O with DOOR32.SYS, whose comm type 0
-the door reads as its caller on the pty it leads). The small host here writes the drop files as those hosts do
+STDIO mode) and Synchronet (Standard I/O with DOOR32.SYS). WWIV and
+Synchronet write DOOR32.SYS with comm type 0 here: the door reads it as its
+caller on the pty whose session it leads. The small host here writes the drop files as those hosts do
 (lower-case names, LF line ends, a drop directory per node), runs the door
 on a pty that is its standard input, output, error and controlling terminal,
 and plays one word to the end as the caller. Then a misconfigured pty host:
@@ -49,6 +50,7 @@ WWIV_STDIO_CHAIN = {  # door.cfg line 1 WWIV, node 2
     "door.cfg": "WWIV",
     "drop_dir": "e/2/temp",
 }
+WWIV_STDIO_DOOR32 = dict(WWIV_STDIO_CHAIN, **{"door.cfg": "DOOR32"})  # the same chain, door.cfg line 1 DOOR32
 
 # ---- Synchronet 3.22a, Standard I/O with DOOR32.SYS ------------------------
 # forkpty: the door leads the session of the caller's pty, its standard input
@@ -89,6 +91,10 @@ ENIGMA_DORINFO2_FILE = "\n".join([
     "60", "-1"]) + "\n"
 ENIGMA_DOOR32_FILE = "\n".join([
     "2", "-1", "115200", "ENiGMA 1/2 BBS", "1", "Ann Caller", "annc", "20", "60", "1", "3"]) + "\n"
+# door32.sys: WWIV on Linux writes comm type 0 for every caller, and its
+# minutes left in seconds.
+WWIV_DOOR32_FILE = "\n".join([
+    "0", "0", "38400", "WWIV 5.9.0", "1", "Ann Caller", "annc", "20", "15240", "1", "2"]) + "\n"
 # chain.txt: mostly LF with one CR LF, the seconds left with a fraction.
 WWIV_CHAIN_FILE = ("1\nannc\nAnn Caller\n\n30\nF\n0\n12/01/26\n80\n25\n20\n0\n0\n1\n1\n   15270.00\n"
                    "/bbs/gfiles/\n/bbs/data/\nsysop.log\n38400\n1\nWWIV BBS\r\nSysop\n0\n0\n0\n0\n0\n0\n0\n0\n")
@@ -138,17 +144,17 @@ def enigma_stdio(name, host, drop_name, drop_text, expect_name="Ann Caller"):
     shutil.rmtree(bbs, ignore_errors=True)
 
 
-def wwiv_stdio():
-    host = WWIV_STDIO_CHAIN
+def wwiv_stdio(name, host):
     work = host_door_directory(host["door.cfg"], "rq-host-pty.")
     bbs = tempfile.mkdtemp(prefix="rq-wwiv.")
     temp = os.path.join(bbs, host["drop_dir"])
     put(temp, "chain.txt", WWIV_CHAIN_FILE)
+    put(temp, "door32.sys", WWIV_DOOR32_FILE)
     filename = host["filename"].replace("{doorDir}", work).replace("%I", temp).replace("ropequest", door_path())
     env = dict(os.environ, TERM="ansi")
     env.pop("ROPEQUEST_COM1", None)
     proc, master = start_on_pty(["/bin/bash", "-c", filename], bbs, env)
-    play("WWIV STDIO chain", proc, master, work, "Ann Caller")
+    play(name, proc, master, work, "Ann Caller")
     shutil.rmtree(work, ignore_errors=True)
     shutil.rmtree(bbs, ignore_errors=True)
 
@@ -242,7 +248,8 @@ def door32_local_at_the_sysops_terminal():
 enigma_stdio("ENiGMA stdio DOOR.SYS", ENIGMA_DOOR_SYS, "door.sys", ENIGMA_DOOR_SYS_FILE)
 enigma_stdio("ENiGMA stdio DORINFO node 2", ENIGMA_DORINFO, "DORINFO2.DEF", ENIGMA_DORINFO2_FILE)
 enigma_stdio("ENiGMA stdio DOOR32", ENIGMA_DOOR32, "door32.sys", ENIGMA_DOOR32_FILE)
-wwiv_stdio()
+wwiv_stdio("WWIV STDIO chain", WWIV_STDIO_CHAIN)
+wwiv_stdio("WWIV STDIO chain, door32.sys", WWIV_STDIO_DOOR32)
 synchronet_stdio_door32()
 door32_local_at_the_sysops_terminal()
 for host in MISCONFIGURED:
