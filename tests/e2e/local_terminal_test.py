@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The sysop's terminal as hosts and sysops really have it.
 
-- A terminal type terminfo does not know (Synchronet sets TERM=pc3) on a
-  terminal of 80x24: the local screen is drawn with the built-in ANSI
-  sequences, standard error names the unknown type once, the terminal's last
-  row says it is smaller than 80x25, and the keys still work (Home, F9).
+- A terminal type terminfo does not know (Synchronet sets TERM=pc3), or no
+  TERM, on a terminal of 80x24: the local screen is drawn with the built-in
+  ANSI sequences, standard error names the unknown type once, the terminal's
+  last row says it is smaller than 80x25, and the keys still work (Home, F9).
+  TERM=dumb draws nothing, and says so once.
 - A local terminal that nobody reads (a pty whose other side is never read)
   while a caller on another line (a pty given as ROPEQUEST_COM1) plays a whole
   visit: the caller's game goes on at its own pace, the screen output the
@@ -35,44 +36,49 @@ door = door_path()
 DOOR_SYS = door_sys(38400, b"GR")
 
 
-# ---- an unknown terminal type ----
+# ---- terminal types ----
 
-def unknown_terminal_type():
+def terminal_type(name, environment, drawn, said):
+    """A local logon on an 80x24 terminal whose TERM is set by environment
+    (an env(1) argument): the picture is drawn or not, and standard error
+    holds the one line said."""
     work = tempfile.mkdtemp(prefix="rq-term.")
     prepare(work, words=True)
     tmux = Tmux("rq-term", "t")
     command = "%s door.cfg /L 2>err.txt; echo $? > exit.code; sleep 60" % door
     tmux("new-session", "-d", "-s", "t", "-x", "80", "-y", "24", "-c", work,
-         "env TERM=pc3 LANG=C.UTF-8 sh -c '%s'" % command)
+         "env %s LANG=C.UTF-8 sh -c '%s'" % (environment, command))
     try:
         tmux.wait_for("Please enter your name")
         tmux.typed("Sysop Sam")
         tmux.keys("Enter")
-        shown = tmux.wait_for("PAUSE")  # the title, drawn
-        rows = shown.split("\n")
-        check(len(rows) >= 24 and rows[23].startswith("This terminal is 80x24, the door's screen needs 80x25"),
-              "pc3: the last row does not say the terminal is too small: %r" % rows[23:])
-        coloured = tmux("capture-pane", "-p", "-e", "-t", "t")
-        check("\x1b[" in coloured, "pc3: the picture has no colours")
-        # Made large enough, the terminal shows the whole picture: the
-        # status line below the door's window, and Home's help there.
-        tmux("resize-window", "-t", "t", "-x", "80", "-y", "25")
-        shown = tmux.wait_for("Sysop Sam")
-        check("This terminal is" not in shown, "pc3: the notice stays on a terminal of 80x25")
-        tmux.keys("Home")
-        shown = tmux.wait_for("[F9] Quit Door")
-        check("Drop To DOS" not in shown, "pc3: the help names the shell key while the shell is off")
+        if drawn:
+            shown = tmux.wait_for("PAUSE")  # the title
+            rows = shown.split("\n")
+            check(len(rows) >= 24 and rows[23].startswith("This terminal is 80x24, the door's screen needs 80x25"),
+                  "%s: the last row does not say the terminal is too small: %r" % (name, rows[23:]))
+            coloured = tmux("capture-pane", "-p", "-e", "-t", "t")
+            check("\x1b[" in coloured, "%s: the picture has no colours" % name)
+            # Made large enough, the terminal shows the whole picture: the
+            # status line below the door's window, and Home's help there.
+            tmux("resize-window", "-t", "t", "-x", "80", "-y", "25")
+            shown = tmux.wait_for("Sysop Sam")
+            check("This terminal is" not in shown, "%s: the notice stays on a terminal of 80x25" % name)
+            tmux.keys("Home")
+            shown = tmux.wait_for("[F9] Quit Door")
+            check("Drop To DOS" not in shown, "%s: the help names the shell key while the shell is off" % name)
+        else:
+            time.sleep(2)
+            check("PAUSE" not in tmux.screen(), "%s: a picture was drawn" % name)
         tmux.keys("F9")
-        tmux.wait_for("Come back soon!")
         wait_until(lambda: os.path.exists(os.path.join(work, "exit.code")), 10)
         code = open(os.path.join(work, "exit.code")).read().strip() if os.path.exists(
             os.path.join(work, "exit.code")) else None
-        check(code == "0", "pc3: exit code %s" % code)
+        check(code == "0", "%s: exit code %s" % (name, code))
         err = open(os.path.join(work, "err.txt"), "rb").read()
-        check(err.count(b"'pc3'") == 1 and err.count(b"\n") == 1,
-              "pc3: standard error does not name the unknown type once: %r" % err)
+        check(err == said + b"\n", "%s: standard error does not say %r once: %r" % (name, said, err))
     except AssertionError as e:
-        FAILURES.append("pc3: %s" % e)
+        FAILURES.append("%s: %s" % (name, e))
     finally:
         tmux.kill_server()
         shutil.rmtree(work, ignore_errors=True)
@@ -203,6 +209,11 @@ def unread_terminal():
           % ("\n".join(got), "\n".join(want)))
 
 
-unknown_terminal_type()
+for case in [
+    ("pc3", "TERM=pc3", True, b"terminal type 'pc3' is not in terminfo: the local screen uses ANSI sequences"),
+    ("no TERM", "-u TERM", True, b"TERM is not set: the local screen uses ANSI sequences"),
+    ("dumb", "TERM=dumb", False, b"TERM=dumb cannot place the cursor: the local screen is not drawn"),
+]:
+    terminal_type(*case)
 unread_terminal()
 report()

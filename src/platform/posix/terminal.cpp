@@ -72,6 +72,7 @@ struct TerminalRecord {
   bool OwnFdTried = false;
   int OwnFd = -1;                  // the terminal opened anew, non-blocking; -1: standard output
   bool ScreenGone = false;         // writing failed: the terminal is gone
+  bool GaveUp = false;             // output was dropped when the terminal was given back
   std::vector<KeySequence> Keys;
   bool KeysReady = false;
 };
@@ -423,8 +424,7 @@ void UpdateEmergencyText() {
 
 void RestoreModes() {
   // A terminal that did not take the door's output is not waited for.
-  if (Term.RawMode && Term.SavedModesValid)
-    ::tcsetattr(0, Term.Pending.empty() ? TCSADRAIN : TCSANOW, &Term.SavedModes);
+  if (Term.RawMode && Term.SavedModesValid) ::tcsetattr(0, Term.GaveUp ? TCSANOW : TCSADRAIN, &Term.SavedModes);
   Term.RawMode = false;
 }
 
@@ -434,7 +434,7 @@ void CatchUpScreen(const std::string& then) {
   const uint64_t until = MonotonicMs() + kGiveBackWaitMs;
   if (DrainScreenUntil(until)) ConsoleRefresh();
   Term.Pending += then;
-  DrainScreenUntil(until);
+  if (!DrainScreenUntil(until)) Term.GaveUp = true;
   Term.Pending.clear();  // not taken in time: dropped
 }
 
@@ -547,6 +547,8 @@ void ConsoleShutdown() {
   if (!Term.Drawing && IsTerminal(PlainFd())) SetPlainColour(7);
   FlushPlain();
   StopDrawing();
+  // Plain lines of a door that never drew get the same while.
+  if (!Term.Pending.empty()) CatchUpScreen({});
   RestoreModes();
   Term.Finished = true;
 }
