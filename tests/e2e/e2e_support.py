@@ -204,6 +204,19 @@ def play_to_the_end(caller, first_key=b"x", at_menu=None, at_limit_menu=None):
     caller.wait_for(NOTICE_END, seconds=30)
 
 
+def run_visit(name, proc, caller, body):
+    """body(caller) against the door started as proc (a failed wait of the
+    caller ends it early); then the door must end, with exit code 0."""
+    try:
+        body(caller)
+    except RuntimeError:
+        pass
+    finally:
+        if not ended(proc, 30):
+            FAILURES.append("%s: the door did not end" % name)
+    check(proc.returncode == 0, "%s: exit code %s" % (name, proc.returncode))
+
+
 class Tmux:
     """A tmux server of the script's own, with one window named target."""
 

@@ -29,8 +29,8 @@ import termios
 import threading
 import time
 
-from e2e_support import (FAILURES, Caller, Tmux, check, door_path, door_sys, ended, play_to_the_end,
-                         prepare, report, wait_until, write)
+from e2e_support import (FAILURES, Caller, Tmux, check, door_path, door_sys, play_to_the_end, prepare, report,
+                         run_visit, wait_until, write)
 
 door = door_path()
 DOOR_SYS = door_sys(38400, b"GR")
@@ -145,16 +145,13 @@ def visit(name, read="always"):
             local.read_from_now()
             time.sleep(0.5)  # the terminal takes what waits, then the picture as it is now
 
-    seconds = None
-    try:
-        play_to_the_end(caller, at_limit_menu=at_limit_menu)
-        seconds = time.time() - started
-    except RuntimeError:
-        pass
-    finally:
-        if not ended(proc, 30):
-            FAILURES.append("%s: the door did not end" % name)
-    check(proc.returncode == 0, "%s: exit code %s" % (name, proc.returncode))
+    seconds = []
+
+    def whole_visit(c):
+        play_to_the_end(c, at_limit_menu=at_limit_menu)
+        seconds.append(time.time() - started)
+
+    run_visit(name, proc, caller, whole_visit)
     if read == "never":
         local.rest()
     else:
@@ -164,7 +161,7 @@ def visit(name, read="always"):
     os.close(local.slave)
     os.close(local.master)
     shutil.rmtree(work, ignore_errors=True)
-    return local.received, seconds
+    return local.received, seconds[0] if seconds else None
 
 
 def picture(data, tag):

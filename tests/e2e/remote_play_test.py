@@ -17,8 +17,8 @@ import subprocess
 import tempfile
 import time
 
-from e2e_support import (FAILURES, NOTICE_END, Caller, check, door_sys, ended, play_to_the_end, prepare, real48,
-                         report, start_door, text_field)
+from e2e_support import (NOTICE_END, Caller, check, door_sys, play_to_the_end, prepare, real48, report, run_visit,
+                         start_door, text_field)
 
 # COM1 at 38400, an ANSI terminal ("GR" on line 20), 45 minutes left.
 DOOR_SYS = door_sys(38400, b"GR")
@@ -39,17 +39,6 @@ def check_player(work, name, score, words):
     check(played == words, "%s: %d words played, the record says %d" % (name, words, played))
 
 
-def run(name, work, proc, caller, body):
-    try:
-        body(caller)
-    except RuntimeError:
-        pass
-    finally:
-        if not ended(proc, 30):
-            FAILURES.append("%s: the door did not end" % name)
-    check(proc.returncode == 0, "%s: exit code %s" % (name, proc.returncode))
-
-
 def pty_caller():
     work = prepared()
     master, slave = os.openpty()
@@ -58,7 +47,7 @@ def pty_caller():
     caller.wait_for(b"PAUSE")
     os.close(slave)  # the door has the device open now
     caller.seen = 0
-    run("pty", work, proc, caller, play_to_the_end)
+    run_visit("pty", proc, caller, play_to_the_end)
     check(b"\x1b[" in caller.received, "pty: the caller got no ANSI codes")
     check_player(work, "pty", 300, 1)
     os.close(master)
@@ -69,7 +58,7 @@ def stdio_caller():
     work = prepared()
     proc = start_door(work, "stdio", stdin=subprocess.PIPE)
     caller = Caller(proc.stdout.fileno(), proc.stdin.fileno(), "stdio")
-    run("stdio", work, proc, caller, play_to_the_end)
+    run_visit("stdio", proc, caller, play_to_the_end)
     check_player(work, "stdio", 300, 1)
     err = proc.stderr.read()
     check(b"\x1b[" not in err, "stdio: the sysop's screen was drawn on standard error: %r" % err[:200])
@@ -99,7 +88,7 @@ def caller_hangs_up_mid_word():
         os.close(master)  # the caller's modem drops the line
 
     caller.hung_up_at = None
-    run("hang-up", work, proc, caller, half_a_word)
+    run_visit("hang-up", proc, caller, half_a_word)
     if caller.hung_up_at:
         check(time.time() - caller.hung_up_at < 5, "hang-up: the door took too long to end")
         after = open(os.path.join(work, "data", "RpQuest.Dat"), "rb").read()
