@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/door_test.h"
 #include "league/league_fixture.h"
 #include "league/league_text.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -302,6 +306,28 @@ TEST_F(HubRunTest, AgeingOnTheHubsClockMakesANewTable) {
   t = Outbox("out3");
   EXPECT_EQ(Places(t.Current), "Ann@2:250/1=5 ");
   EXPECT_EQ(MemberList(t.Members), "2:250/1(2027-02-12) 2:250/2(2026-12-18) ");
+}
+
+TEST_F(HubRunTest, ARunWaitsForTheOneBeforeIt) {
+  using namespace std::chrono_literals;
+  Run(now_);  // makes the data directory and its lock file
+  platform::File held;
+  ASSERT_EQ(held.Open("hub/hub.lck", platform::FileMode::ReadWrite), platform::kDosOk);
+  ASSERT_EQ(held.LockExclusive(), platform::kDosOk);
+  Arrive(0, Board("2:250/1", 2026, 12, {{"Ann", 500}}, 6));
+  std::atomic<bool> done = false;
+  std::thread second([&] {
+    league::HubRun run;
+    EXPECT_EQ(league::RunHub(settings_, now_, run), "");
+    done = true;
+  });
+  std::this_thread::sleep_for(200ms);
+  EXPECT_FALSE(done);
+  EXPECT_TRUE(fs::exists("in1/rq_2_250_1_6.snp")) << "the second run touched the inbox while the first held the lock";
+  ASSERT_EQ(held.Unlock(), platform::kDosOk);
+  second.join();
+  EXPECT_TRUE(done);
+  EXPECT_EQ(Places(Outbox("out1").Current), "Ann@2:250/1=500 ");
 }
 
 TEST_F(HubRunTest, ABrokenTableOfItsOwnStopsTheHub) {
