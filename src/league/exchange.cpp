@@ -165,6 +165,7 @@ std::string ReadBounded(const std::string& path, size_t maxBytes, std::string& b
 }
 
 std::string SendSnapshot(const std::string& outbox, const Snapshot& snapshot) {
+  if (Address a; !ParseAddress(snapshot.Board, a)) return "the board address " + snapshot.Board + " is not zone:net/node";
   if (!IsDirectory(outbox)) return "the league outbox " + outbox + " is not a directory";
   const std::string name = SnapshotFileName(snapshot.Board, snapshot.Sequence);
   if (std::string problem = WriteWhole(outbox, name, EncodeSnapshot(snapshot)); !problem.empty()) return problem;

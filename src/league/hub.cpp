@@ -288,7 +288,8 @@ std::string RunHub(const HubSettings& settings, int64_t now, HubRun& run) {
         have = true;
         kept.ReceivedAt = received.count(member.Board) != 0 ? received[member.Board] : 0;
       } else {
-        run.Notes.push_back(keptPath + ": " + (why.empty() ? "of another board" : why) + " (set aside)");
+        run.Notes.push_back(keptPath + ": " + (why.empty() ? "of another board" : why) +
+                            " (the board counts again with its next snapshot)");
       }
     }
     std::vector<Arrival> arrivals;

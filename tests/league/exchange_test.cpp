@@ -90,6 +90,9 @@ TEST_F(ExchangeTest, ASnapshotReplacesTheBoardsUnsentOlderOne) {
 
 TEST_F(ExchangeTest, SendingIntoAMissingOutboxSaysSo) {
   EXPECT_EQ(league::SendSnapshot("nowhere", rqtest::SampleSnapshot()), "the league outbox nowhere is not a directory");
+  league::Snapshot pointAddress = rqtest::SampleSnapshot();
+  pointAddress.Board = "2:250/1.1";
+  EXPECT_EQ(league::SendSnapshot("box", pointAddress), "the board address 2:250/1.1 is not zone:net/node");
   fs::create_directories("box");
   fs::permissions("box", fs::perms::owner_read | fs::perms::owner_exec);
   if (::geteuid() != 0) {
