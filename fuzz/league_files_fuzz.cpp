@@ -5,13 +5,17 @@
 // table); the rest is the file. A reader must never crash or hit undefined
 // behaviour; what it takes as sound must keep every name within its field
 // and free of control bytes, and writing it out again must give a file that
-// reads back to the same bytes once more.
+// reads back to the same bytes once more. Each input is read as it is and
+// once more with its checksum line made right, so that the mutations reach
+// the fields behind the checksum.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "league/league_table.h"
+#include "league/league_text.h"
 #include "league/snapshot.h"
 
 namespace {
@@ -57,15 +61,30 @@ void CheckTable(std::string_view bytes) {
   Check(league::EncodeLeagueTable(t) == again);
 }
 
+// The lines of bytes with LF ends and a checksum line that matches them (an
+// old checksum line at the end is dropped first).
+std::string Resealed(std::string_view bytes) {
+  auto lines = league::SplitLines(bytes);
+  if (!lines.empty() && lines.back().substr(0, 9) == "checksum ") lines.pop_back();
+  std::string text;
+  for (const std::string_view line : lines) text.append(line).append("\n");
+  char sum[32];
+  std::snprintf(sum, sizeof sum, "checksum %08X\n", static_cast<unsigned>(league::Crc32(text)));
+  return text + sum;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string resealed = Resealed(bytes);
   if ((data[0] & 1) == 0) {
     CheckSnapshot(bytes);
+    CheckSnapshot(resealed);
   } else {
     CheckTable(bytes);
+    CheckTable(resealed);
   }
   return 0;
 }
