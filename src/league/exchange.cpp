@@ -172,10 +172,10 @@ std::string SendSnapshot(const std::string& outbox, const Snapshot& snapshot) {
   return RemoveOlder(outbox, name, IsSnapshotFileName, SnapshotPrefix(snapshot.Board));
 }
 
-std::string SendLeagueTable(const std::string& outbox, const LeagueTable& table) {
+std::string SendLeagueTable(const std::string& outbox, uint32_t sequence, const std::string& bytes) {
   if (!IsDirectory(outbox)) return "the outbox " + outbox + " is not a directory";
-  const std::string name = TableFileName(table.Sequence);
-  if (std::string problem = WriteWhole(outbox, name, EncodeLeagueTable(table)); !problem.empty()) return problem;
+  const std::string name = TableFileName(sequence);
+  if (std::string problem = WriteWhole(outbox, name, bytes); !problem.empty()) return problem;
   return RemoveOlder(outbox, name, IsTableFileName, "");
 }
 

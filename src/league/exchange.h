@@ -57,9 +57,10 @@ std::string CollectSnapshots(const std::string& inbox, const std::string& league
                              std::vector<Arrival>& arrivals, std::vector<std::string>& notes);
 // Deletes the arrivals' files from inbox; "" or the first failure.
 std::string RemoveArrivals(const std::string& inbox, const std::vector<Arrival>& arrivals);
-// Hub side: writes the table into a member's outbox (whole, '.' name then
-// renamed) and removes the older tables still waiting there.
-std::string SendLeagueTable(const std::string& outbox, const LeagueTable& table);
+// Hub side: writes a table (its sequence and its file's bytes, encoded once
+// for every member) into a member's outbox (whole, '.' name then renamed)
+// and removes the older tables still waiting there.
+std::string SendLeagueTable(const std::string& outbox, uint32_t sequence, const std::string& bytes);
 
 // dir and name joined by one separator.
 std::string JoinPath(const std::string& dir, const std::string& name);

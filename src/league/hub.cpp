@@ -254,6 +254,9 @@ LeagueTable MergeLeagueTable(const std::string& league, const std::vector<KeptBo
 
 std::string RunHub(const HubSettings& settings, int64_t now, HubRun& run) {
   run = {};
+  // Each directory is read once for the whole run (the boards' folder gets a
+  // file per board; without it each new name would read it again).
+  const platform::LookupScope scope;
   const std::string boardsDir = JoinPath(settings.Data, kBoardsFolder);
   if (!MakeDirectory(settings.Data) || !MakeDirectory(boardsDir)) {
     return "the hub's data directory " + settings.Data + " cannot be made";
@@ -341,7 +344,7 @@ std::string RunHub(const HubSettings& settings, int64_t now, HubRun& run) {
   run.TableWritten = true;
   run.TableSequence = table.Sequence;
   for (const HubMember& member : settings.Members) {
-    if (std::string why = SendLeagueTable(member.Outbox, table); !why.empty()) run.Notes.push_back(member.Board + ": " + why);
+    if (std::string why = SendLeagueTable(member.Outbox, table.Sequence, bytes); !why.empty()) run.Notes.push_back(member.Board + ": " + why);
   }
   return "";
 }

@@ -104,11 +104,10 @@ TEST_F(ExchangeTest, SendingIntoAMissingOutboxSaysSo) {
 }
 
 TEST_F(ExchangeTest, ATableReplacesTheUnsentOlderOne) {
-  league::LeagueTable t = rqtest::SampleLeagueTable();
-  ASSERT_EQ(league::SendLeagueTable("box", t), "");
-  t.Sequence = 8;
-  ASSERT_EQ(league::SendLeagueTable("box", t), "");
+  ASSERT_EQ(league::SendLeagueTable("box", 7, Table(7)), "");
+  ASSERT_EQ(league::SendLeagueTable("box", 8, Table(8)), "");
   EXPECT_EQ(Names("box"), NameList{"rq_league_8.tbl"});
+  EXPECT_EQ(FileText("box/rq_league_8.tbl"), Table(8));
 }
 
 TEST_F(ExchangeTest, TheNewestTableAboveTheHeldOneIsTakenAndTheRestCleared) {
