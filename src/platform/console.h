@@ -89,6 +89,12 @@ void SetLocalScreenHeadless(bool headless);
 // with a headless screen nobody would see it, so it goes to the host's log
 // and to the caller as a plain line. Otherwise nothing more is done.
 void BackendFatalText(std::string_view text);
+// A line for the sysop alone, never for the caller (a board setting that is
+// wrong): with the local screen drawn it is written below the door's last
+// screen when the terminal is given back; with a headless screen it goes to
+// the host's log (standard error), unless that is the caller's terminal too;
+// otherwise to the plain output at once.
+void BackendSysopNote(std::string_view text);
 // Says whether the caller's terminal reads UTF-8 (the character set of the
 // caller's line): the caller's copy of plain lines then carries each glyph
 // in UTF-8 instead of its CP437 byte.

@@ -95,6 +95,11 @@ void BackendFatalText(std::string_view text) {
   if (Fake.ScreenHeadless) Fake.FatalOutput += text;
 }
 
+void BackendSysopNote(std::string_view text) {
+  Fake.SysopNotes += text;
+  Fake.SysopNotes += '\n';
+}
+
 // ---- keyboard ----
 bool KeyPressed() { return fake::Ready(Fake.Keys); }
 

@@ -26,6 +26,7 @@ struct FakeStateRecord {
   std::string LineOutput;              // bytes sent to the caller
   std::string PlainOutput;             // plain start-up lines on the console
   std::string FatalOutput;             // fatal messages for the log and caller of a headless door
+  std::string SysopNotes;              // BackendSysopNote's lines, each ending in LF
   bool LineOpen = false;
   bool LineOpenFails = false;          // SerialLineOpen reports an error
   int OfferedFd = -1;                  // SerialLineOfferDescriptor

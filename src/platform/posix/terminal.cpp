@@ -65,6 +65,7 @@ struct TerminalRecord {
   ScreenRendererRecord Screen;     // what the terminal shows
   std::string Plain;               // plain start-up text not yet written
   std::string CallerPlain;         // the same text for a caller on standard output
+  std::string SysopNotes;          // lines for the sysop, written once the screen is given back
   bool PlainLineOpen = false;      // plain text was written after the last line end
   int PlainAttr = 7;               // colour of the plain text on the terminal (7: its normal colours)
   std::string Out;                 // renderer output being built
@@ -550,6 +551,8 @@ void ConsoleShutdown() {
   // Plain lines of a door that never drew get the same while.
   if (!Term.Pending.empty()) CatchUpScreen({});
   RestoreModes();
+  if (!Term.SysopNotes.empty()) WriteAll(PlainFd(), Term.SysopNotes.data(), Term.SysopNotes.size());
+  Term.SysopNotes.clear();
   Term.Finished = true;
 }
 
@@ -602,6 +605,21 @@ void BackendFatalText(std::string_view text) {
     Term.CallerPlain += caller;
   }
   FlushPlain();
+}
+
+void BackendSysopNote(std::string_view text) {
+  std::string line;
+  for (const char c : text) {
+    const auto b = static_cast<uint8_t>(c);
+    if (b >= 32 && b != 127) AppendCp437AsUtf8(line, b);
+  }
+  line += IsTerminal(PlainFd()) ? "\r\n" : "\n";
+  if (Term.Drawing) {
+    Term.SysopNotes += line;
+  } else if (!(Term.Headless && LogIsCallers())) {
+    FlushPlain();
+    WriteAll(PlainFd(), line.data(), line.size());
+  }
 }
 
 void SetCallerPlainUtf8(bool utf8) { Term.CallerUtf8 = utf8; }
