@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "game/league_link.h"
 #include "game/menus.h"
 #include "game/player_file.h"
 #include "game/random.h"
@@ -149,6 +150,7 @@ void RunGame() {
     ShowSysopInfo();
     screens::ShowTitle();
     LoadGameData();
+    StartLeague();
     if (VisitState.mayPlay) {
       MainMenu();
       support::ClearScreen();
@@ -166,6 +168,7 @@ void RunGame() {
       table[place] = {TopTen.TopNames[place], TopTen.TopScores[place]};
     }
     screens::WriteTopTenBulletin(table);
+    SendLeagueSnapshot();
   }
   ShowExitScreen();
   platform::Halt(0);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/league_link.h"
 #include "game/play.h"
 #include "game/player_file.h"
 #include "game/score_screens.h"
@@ -69,6 +70,7 @@ void MainMenu() {
         Echo("HighScores");
         ShowHighScores();
         ShowHallOfFame();
+        if (LeagueLink.Settings.Joined) ShowLeague();
         break;
       case 'I':
         Echo("Instrucs.");
@@ -100,6 +102,7 @@ void LimitMenu() {
         Echo("HighScores");
         ShowHighScores();
         ShowHallOfFame();
+        if (LeagueLink.Settings.Joined) ShowLeague();
         break;
       case 'Y':
         Echo("Your Info");

@@ -8,6 +8,9 @@ namespace game {
 void ShowHighScores();
 // Shows the hall of fame as loaded at start-up.
 void ShowHallOfFame();
+// Shows the league's current places across boards from the stored table,
+// and when the hub made it (for a board in a league).
+void ShowLeague();
 // Shows the caller's name, scores, words of the day and last reset date.
 void ShowYourInfo();
 

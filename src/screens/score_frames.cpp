@@ -78,4 +78,20 @@ void DrawHighScoresFrame() {
   SendPieces(pieces);
 }
 
+void DrawLeagueFrame() {
+  static const auto pieces = [] {
+    Canvas c = Frame(2, "L E A G U E", 35, 23);
+    PutText(c, kLeaguePlayerColumn, 10, "Name", 1, 0);
+    PutText(c, kLeagueBoardColumn, 10, "Board", 1, 0);
+    PutText(c, kLeagueScoreColumn + kLeagueScoreWidth - 5, 10, "Score", 1, 0);
+    for (int k = 1; k <= kLeaguePlaces; ++k) {
+      const std::string place = std::to_string(k);
+      PutText(c, kLeaguePlayerColumn - 1 - static_cast<int>(place.size()), 11 + k, place, 1, 0);
+    }
+    return EncodeRows(c, 1, 23);
+  }();
+  support::ClearScreen();
+  SendPieces(pieces);
+}
+
 }  // namespace screens

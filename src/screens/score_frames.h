@@ -16,10 +16,23 @@ constexpr int kInfoNameRow = 10, kInfoTodayRow = 12, kInfoTotalRow = 14, kInfoWo
 // Top ten: place k has its name at (17, 11 + k) and its score at (50, 11 + k).
 constexpr int kTopNameColumn = 17, kTopScoreColumn = 50, kTopFirstRow = 12;
 
+// League: the league's name at (13, 9) (28 columns) and when the table was
+// made ending at column 66 of row 9; place k has its name at (15, 11 + k) (20
+// columns), its board's name at (36, 11 + k) (16 columns) and its score,
+// right-aligned in 14 columns, ending at column 66.
+constexpr int kLeagueNameColumn = 13, kLeagueNameWidth = 28, kLeagueInfoRow = 9;
+constexpr int kLeaguePlayerColumn = 15, kLeaguePlayerWidth = 20;
+constexpr int kLeagueBoardColumn = 36, kLeagueBoardWidth = 16;
+constexpr int kLeagueScoreColumn = 53, kLeagueScoreWidth = 14, kLeagueFirstRow = 12;
+constexpr int kLeaguePlaces = 10;
+
 // Each clears the screen and ends at column 1 of the frame's bottom row (23,
 // 20 and 23) with attributes reset.
 void DrawChampsFrame();
 void DrawYourInfoFrame();
 void DrawHighScoresFrame();
+// The league's places across boards, drawn like the top ten; its bottom row
+// is 23.
+void DrawLeagueFrame();
 
 }  // namespace screens

@@ -10,6 +10,7 @@
 
 #include "chaincnv/converter.h"
 #include "game/game_state.h"
+#include "game/league_link.h"
 #include "game/player_file.h"
 #include "game/random.h"
 #include "game/score_tables.h"
@@ -46,6 +47,7 @@ void ResetAllRecords() {
   game::Stats = {};
   game::TopTen = {};
   game::HallOfFame = {};
+  game::LeagueLink = {};
   kit::AnsiInterpreter = {};
   kit::StatusLine = {};
   kit::SysopKeys = {};

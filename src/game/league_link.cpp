@@ -1,0 +1,171 @@
+// game/league_link.cpp: league.cfg, the stored table and the snapshot.
+#include "game/league_link.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+
+#include "game/score_tables.h"
+#include "league/exchange.h"
+#include "league/snapshot.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "support/busy_flag.h"
+
+namespace game {
+
+LeagueLinkRecord LeagueLink;
+
+namespace {
+
+constexpr const char* kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// A league matter for the sysop's eyes only.
+void TellSysop(const std::string& what) { platform::BackendSysopNote("League: " + what); }
+
+int32_t WholeScore(long double score) {
+  if (!(score > 0)) return 0;
+  if (score >= 2147483647.0L) return 2147483647;
+  return static_cast<int32_t>(std::floor(score));
+}
+
+std::string FileError(const char* name, int rc) {
+  return std::string(name) + ": DOS error " + std::to_string(rc);
+}
+
+// The stored table's bytes and its sequence (0 when there is no sound one).
+uint32_t StoredSequence() {
+  league::LeagueTable table;
+  return LoadLeagueTable(table) ? table.Sequence : 0;
+}
+
+// Writes bytes to the temporary name and renames it over the table, for a
+// caller holding the busy flag. "" or the reason.
+std::string StoreTable(const std::string& bytes) {
+  platform::File f;
+  int rc = f.Create(kLeagueTableTempName);
+  if (rc == platform::kDosOk) rc = f.WriteAll(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  if (const int closed = f.Close(); rc == platform::kDosOk) rc = closed;
+  if (rc == platform::kDosOk) rc = platform::RenameFile(kLeagueTableTempName, kLeagueTableFileName);
+  if (rc == platform::kDosOk) return "";
+  platform::EraseFile(kLeagueTableTempName);
+  return FileError(kLeagueTableFileName, rc);
+}
+
+uint32_t ReadSequence() {
+  std::string bytes;
+  if (platform::ReadWholeFile(kLeagueSequenceFileName, bytes) != platform::kDosOk || bytes.size() < 4) return 0;
+  uint32_t n = 0;
+  for (int i = 3; i >= 0; --i) n = (n << 8) | static_cast<uint8_t>(bytes[static_cast<size_t>(i)]);
+  return n;
+}
+
+int WriteSequence(uint32_t n) {
+  const uint8_t bytes[4] = {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n >> 16),
+                            static_cast<uint8_t>(n >> 24)};
+  platform::File f;
+  int rc = f.Create(kLeagueSequenceFileName);
+  if (rc == platform::kDosOk) rc = f.WriteAll(bytes, sizeof bytes);
+  if (const int closed = f.Close(); rc == platform::kDosOk) rc = closed;
+  return rc;
+}
+
+}  // namespace
+
+void StartLeague() {
+  const std::string wrong = league::LoadLeagueSettings(LeagueLink.Settings);
+  if (!wrong.empty()) {
+    TellSysop(wrong + "; the door plays without the league");
+    return;
+  }
+  if (!LeagueLink.Settings.Joined) return;
+  // Under the flag, so two nodes starting at once neither take the same
+  // file from the inbox nor store an older table over a newer one.
+  support::GuardedWrite(kLeagueTableFileName, support::WaitNotice::Shown, [] {
+    league::LeagueTable table;
+    bool found = false;
+    const std::string why = league::ReceiveLeagueTable(LeagueLink.Settings.Inbox, LeagueLink.Settings.League,
+                                                       StoredSequence(), table, found);
+    if (!why.empty()) TellSysop(why);
+    if (!found) return;
+    const std::string stored = StoreTable(league::EncodeLeagueTable(table));
+    if (!stored.empty()) TellSysop(stored);
+  });
+}
+
+league::Snapshot BoardSnapshot(uint32_t sequence) {
+  const league::LeagueSettingsRecord& settings = LeagueLink.Settings;
+  league::Snapshot snapshot;
+  snapshot.League = settings.League;
+  snapshot.Board = settings.Board;
+  snapshot.BoardName = settings.BoardName;
+  snapshot.Sequence = sequence;
+  // The period is the month the hall of fame plays for: after a visit that
+  // is this month, but the record, not the clock, says which month the top
+  // ten belongs to.
+  const platform::CalendarDate today = platform::GetDate();
+  int month = static_cast<int>(today.Month);
+  for (int m = 0; m < 12; ++m)
+    if (HallOfFame.Month == kMonthNames[m]) month = m + 1;
+  const int year = month > today.Month ? today.Year - 1 : today.Year;
+  snapshot.Year = static_cast<int16_t>(year);
+  snapshot.Month = static_cast<uint8_t>(month);
+  // Placeholders are left out: an empty place is no player.
+  for (size_t place = 0; place < TopTen.TopNames.size(); ++place) {
+    const int32_t score = WholeScore(TopTen.TopScores[place]);
+    if (TopTen.TopNames[place] == "No-One" && score == 0) continue;
+    snapshot.TopTen.push_back({TopTen.TopNames[place], score});
+  }
+  // Month m's champion is of this period's year for the months before it,
+  // and of the year before for the month being played and those after it.
+  for (int m = 1; m <= 12; ++m) {
+    const std::string& name = HallOfFame.ChampNames[static_cast<size_t>(m - 1)];
+    const int32_t score = WholeScore(HallOfFame.ChampScores[static_cast<size_t>(m - 1)]);
+    if ((name == "No-one" || name == "No-One") && score == 0) continue;
+    league::MonthChampion champion;
+    champion.Year = static_cast<int16_t>(m < month ? year : year - 1);
+    champion.Month = static_cast<uint8_t>(m);
+    champion.Name = name;
+    champion.Score = score;
+    snapshot.HallOfFame.push_back(champion);
+  }
+  return snapshot;
+}
+
+uint32_t NextLeagueSequence(uint32_t stored) {
+  const platform::CalendarDate date = platform::GetDate();
+  const platform::TimeOfDay time = platform::GetTime();
+  const std::chrono::sys_days day{std::chrono::year{date.Year} / std::chrono::month{date.Month} /
+                                  std::chrono::day{date.Day}};
+  const int64_t seconds = static_cast<int64_t>(day.time_since_epoch().count()) * 86400 + time.Hour * 3600 +
+                          time.Minute * 60 + time.Second;
+  const int64_t next = std::max<int64_t>(static_cast<int64_t>(stored) + 1, seconds);
+  return next > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(next);
+}
+
+void SendLeagueSnapshot() {
+  if (!LeagueLink.Settings.Joined) return;
+  // The number, its record and the file in the outbox in one hold of the
+  // flag: two nodes ending visits at once send different numbers, and the
+  // outbox ends with the higher one.
+  support::GuardedWrite(kLeagueSequenceFileName, support::WaitNotice::Shown, [] {
+    const uint32_t sequence = NextLeagueSequence(ReadSequence());
+    if (const int rc = WriteSequence(sequence); rc != platform::kDosOk) {
+      TellSysop(FileError(kLeagueSequenceFileName, rc) + "; no snapshot sent");
+      return;
+    }
+    const std::string why = league::SendSnapshot(LeagueLink.Settings.Outbox, BoardSnapshot(sequence));
+    if (!why.empty()) TellSysop(why);
+  });
+}
+
+bool LoadLeagueTable(league::LeagueTable& table) {
+  std::string bytes;
+  if (platform::ReadWholeFile(kLeagueTableFileName, bytes) != platform::kDosOk) return false;
+  return league::DecodeLeagueTable(bytes, table).empty() && table.League == LeagueLink.Settings.League;
+}
+
+}  // namespace game
