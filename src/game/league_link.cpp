@@ -2,7 +2,6 @@
 #include "game/league_link.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -136,13 +135,7 @@ league::Snapshot BoardSnapshot(uint32_t sequence) {
 }
 
 uint32_t NextLeagueSequence(uint32_t stored) {
-  const platform::CalendarDate date = platform::GetDate();
-  const platform::TimeOfDay time = platform::GetTime();
-  const std::chrono::sys_days day{std::chrono::year{date.Year} / std::chrono::month{date.Month} /
-                                  std::chrono::day{date.Day}};
-  const int64_t seconds = static_cast<int64_t>(day.time_since_epoch().count()) * 86400 + time.Hour * 3600 +
-                          time.Minute * 60 + time.Second;
-  const int64_t next = std::max<int64_t>(static_cast<int64_t>(stored) + 1, seconds);
+  const int64_t next = std::max<int64_t>(static_cast<int64_t>(stored) + 1, platform::UnixTime());
   return next > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(next);
 }
 

@@ -8,9 +8,10 @@
 // reason goes to the sysop once, never to the caller, and the game plays on.
 //
 // Data files, each written under the busy flag and lock:
-//   data\League.Tbl  the hub's table as received, byte for byte (it carries
-//                    its own checksum); replaced whole by a rename, so a
-//                    node that reads it meanwhile sees the old or the new one
+//   data\League.Tbl  the newest table taken from the inbox, in the league's
+//                    table format (with its own checksum); replaced whole by
+//                    a rename, so a node that reads it meanwhile sees the
+//                    old or the new one
 //   data\LeagSeq.Dat the last snapshot's sequence number, 4 bytes little-endian
 #pragma once
 

@@ -52,7 +52,7 @@ std::string CheckValue(std::string_view key, std::string& value) {
     if (address.empty()) return "is not an address zone:net/node";
     value = address;
   } else if (key == "league" || key == "name") {
-    const size_t limit = key == "league" ? kMaxLeagueNameLength : kMaxBoardNameLength;
+    const size_t limit = key == "league" ? kLeagueNameLength : kBoardNameLength;
     if (value.size() > limit) return "is longer than " + std::to_string(limit) + " characters";
     if (HasControlByte(value)) return "holds a control character";
   }

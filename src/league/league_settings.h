@@ -9,21 +9,21 @@
 //   name    the board's name as the league shows it
 //   outbox  the directory the mailer sends to the hub from
 //   inbox   the directory the hub's files arrive in
-// Every key is needed once. No file means no league; a file with a wrong,
-// missing, repeated or unknown key means no league either, and the reason is
-// for the sysop alone: the door plays on as without a league.
+// Every key is needed once; the league's name and the board's name may be as
+// long as the league's files carry them (40 characters). No file means no
+// league; a file with a wrong, missing, repeated or unknown key means no
+// league either, and the reason is for the sysop alone: the door plays on as
+// without a league.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "league/snapshot.h"
+
 namespace league {
 
 constexpr const char* kLeagueSettingsName = "league.cfg";
-// The longest league name and board name a board may give: what the league's
-// files and screens carry.
-constexpr size_t kMaxLeagueNameLength = 40;
-constexpr size_t kMaxBoardNameLength = 40;
 
 struct LeagueSettingsRecord {
   bool Joined = false;       // a sound league.cfg was read
