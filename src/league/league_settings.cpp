@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "kit/drop_files.h"
 #include "platform/files.h"
 
 namespace league {
@@ -17,13 +18,6 @@ std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   return text;
-}
-
-std::string Lower(std::string_view text) {
-  std::string result(text);
-  for (char& ch : result)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  return result;
 }
 
 // A number of one to five digits up to 65535; -1 otherwise.
@@ -90,10 +84,11 @@ std::string ParseLeagueSettings(std::string_view bytes, LeagueSettingsRecord& se
     const std::string where = std::string(kLeagueSettingsName) + " line " + std::to_string(lineNumber) + ": ";
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos) return where + "no \"key = value\"";
-    const std::string key = Lower(Trimmed(line.substr(0, equals)));
+    const std::string_view written = Trimmed(line.substr(0, equals));
     size_t k = 0;
-    while (k < kKeys.size() && kKeys[k] != key) ++k;
-    if (k == kKeys.size()) return where + "unknown key \"" + std::string(Trimmed(line.substr(0, equals))) + "\"";
+    while (k < kKeys.size() && kit::KitUpperCase(kKeys[k]) != kit::KitUpperCase(written)) ++k;
+    if (k == kKeys.size()) return where + "unknown key \"" + std::string(written) + "\"";
+    const std::string key(kKeys[k]);
     if (seen[k]) return where + "\"" + key + "\" given twice";
     seen[k] = true;
     values[k] = std::string(Trimmed(line.substr(equals + 1)));

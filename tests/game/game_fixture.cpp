@@ -1,6 +1,10 @@
 // tests/game/game_fixture.cpp: helpers shared by the game's tests.
 #include "game/game_fixture.h"
 
+#include "game/player_file.h"
+#include "game/score_tables.h"
+#include "game/word_list.h"
+#include "kit/door_info.h"
 #include "platform/console.h"
 #include "platform/fake/fake.h"
 #include "platform/process.h"
@@ -19,6 +23,17 @@ void TypeKeysThenStop(const std::string& keys) {
 }
 
 bool RunsToTheEnd(const std::function<void()>& body) { return ExitCodeOf(body) == kReturned; }
+
+void LoadAliceAtTheMenus() {
+  kit::DoorInfo.UserName = "Alice Smith";
+  WritePlayerFile({{.Name = "Alice Smith", .LastPlayed = "10/04/94"}});
+  WriteWordFile({"CAT"});
+  game::LoadStats();
+  game::LoadTopTen();
+  game::LoadHallOfFame();
+  game::OpenWordList();
+  game::FindOrCreatePlayer();
+}
 
 uint8_t AttrAt(int x, int y) { return platform::CellAttr(x, y); }
 

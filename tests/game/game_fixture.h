@@ -21,6 +21,11 @@ void TypeKeysThenStop(const std::string& keys);
 // (the kit's limits end it once the scripted keys run out).
 bool RunsToTheEnd(const std::function<void()>& body);
 
+// The menus' starting point: "Alice Smith" calls, with her record (played
+// 10/04/94) and a word file of "CAT"; the score files and the word list
+// loaded and her record current, as at the main menu.
+void LoadAliceAtTheMenus();
+
 // The attribute of the cell (x, y) of the local screen.
 uint8_t AttrAt(int x, int y);
 // The text of the local screen from (x, y), n characters.

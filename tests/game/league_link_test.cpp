@@ -4,6 +4,7 @@
 // high-score sequence.
 #include "game/league_link.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,12 +13,8 @@
 #include "common/door_test.h"
 #include "game/game_fixture.h"
 #include "game/menus.h"
-#include "game/player_file.h"
 #include "game/score_screens.h"
 #include "game/score_tables.h"
-#include "game/visit_state.h"
-#include "game/word_list.h"
-#include "kit/door_info.h"
 #include "league/exchange.h"
 #include "league/league_table.h"
 #include "league/snapshot.h"
@@ -285,14 +282,7 @@ class LeagueMenusTest : public LeagueLinkTest {
  protected:
   void SetUp() override {
     LeagueLinkTest::SetUp();
-    kit::DoorInfo.UserName = "Alice Smith";
-    WritePlayerFile({{.Name = "Alice Smith", .LastPlayed = "10/04/94"}});
-    WriteWordFile({"CAT"});
-    game::LoadStats();
-    game::LoadTopTen();
-    game::LoadHallOfFame();
-    game::OpenWordList();
-    game::FindOrCreatePlayer();
+    LoadAliceAtTheMenus();
   }
 };
 

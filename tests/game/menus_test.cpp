@@ -20,14 +20,7 @@ class MenusTest : public DoorTest {
  protected:
   void SetUp() override {
     DoorTest::SetUp();
-    kit::DoorInfo.UserName = "Alice Smith";
-    WritePlayerFile({{.Name = "Alice Smith", .LastPlayed = "10/04/94"}});
-    WriteWordFile({"CAT"});
-    game::LoadStats();
-    game::LoadTopTen();
-    game::LoadHallOfFame();
-    game::OpenWordList();
-    game::FindOrCreatePlayer();
+    LoadAliceAtTheMenus();
   }
   std::vector<uint8_t> StatsFile() { return ReadFileBytes("data/Stats.Dat"); }
 };
