@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
       {"frame_champs", [] { screens::DrawChampsFrame(); }},
       {"frame_your_info", [] { screens::DrawYourInfoFrame(); }},
       {"frame_high_scores", [] { screens::DrawHighScoresFrame(); }},
+      {"frame_league", [] { screens::DrawLeagueFrame(); }},
       // Not screens: canvases that make the encoder split every row, row 1
       // with save/restore, the others with cursor-up, and stages mid-row.
       {"test_encoder_rows", [] { support::ClearScreen(); screens::SendPieces(screens::EncodeRows(Busy(), 1, 23)); }},
