@@ -10,7 +10,6 @@
 #include "league/snapshot.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/files.h"
 #include "support/busy_flag.h"
 
 namespace game {
@@ -31,45 +30,23 @@ int32_t WholeScore(long double score) {
   return static_cast<int32_t>(std::floor(score));
 }
 
-std::string FileError(const char* name, int rc) {
-  return std::string(name) + ": DOS error " + std::to_string(rc);
-}
-
-// The stored table's bytes and its sequence (0 when there is no sound one).
+// The stored table's sequence (0 when there is no sound one).
 uint32_t StoredSequence() {
   league::LeagueTable table;
   return LoadLeagueTable(table) ? table.Sequence : 0;
 }
 
-// Writes bytes to the temporary name and renames it over the table, for a
-// caller holding the busy flag. "" or the reason.
-std::string StoreTable(const std::string& bytes) {
-  platform::File f;
-  int rc = f.Create(kLeagueTableTempName);
-  if (rc == platform::kDosOk) rc = f.WriteAll(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  if (const int closed = f.Close(); rc == platform::kDosOk) rc = closed;
-  if (rc == platform::kDosOk) rc = platform::RenameFile(kLeagueTableTempName, kLeagueTableFileName);
-  if (rc == platform::kDosOk) return "";
-  platform::EraseFile(kLeagueTableTempName);
-  return FileError(kLeagueTableFileName, rc);
-}
-
 uint32_t ReadSequence() {
   std::string bytes;
-  if (platform::ReadWholeFile(kLeagueSequenceFileName, bytes) != platform::kDosOk || bytes.size() < 4) return 0;
+  if (!league::ReadBounded(kLeagueSequenceFileName, 4, bytes).empty() || bytes.size() != 4) return 0;
   uint32_t n = 0;
   for (int i = 3; i >= 0; --i) n = (n << 8) | static_cast<uint8_t>(bytes[static_cast<size_t>(i)]);
   return n;
 }
 
-int WriteSequence(uint32_t n) {
-  const uint8_t bytes[4] = {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n >> 16),
-                            static_cast<uint8_t>(n >> 24)};
-  platform::File f;
-  int rc = f.Create(kLeagueSequenceFileName);
-  if (rc == platform::kDosOk) rc = f.WriteAll(bytes, sizeof bytes);
-  if (const int closed = f.Close(); rc == platform::kDosOk) rc = closed;
-  return rc;
+std::string SequenceBytes(uint32_t n) {
+  return {static_cast<char>(n & 0xFF), static_cast<char>((n >> 8) & 0xFF), static_cast<char>((n >> 16) & 0xFF),
+          static_cast<char>(n >> 24)};
 }
 
 }  // namespace
@@ -90,7 +67,7 @@ void StartLeague() {
                                                        StoredSequence(), table, found);
     if (!why.empty()) TellSysop(why);
     if (!found) return;
-    const std::string stored = StoreTable(league::EncodeLeagueTable(table));
+    const std::string stored = league::WriteWhole(kLeagueDataDir, kLeagueTableName, league::EncodeLeagueTable(table));
     if (!stored.empty()) TellSysop(stored);
   });
 }
@@ -146,8 +123,9 @@ void SendLeagueSnapshot() {
   // outbox ends with the higher one.
   support::GuardedWrite(kLeagueSequenceFileName, support::WaitNotice::Shown, [] {
     const uint32_t sequence = NextLeagueSequence(ReadSequence());
-    if (const int rc = WriteSequence(sequence); rc != platform::kDosOk) {
-      TellSysop(FileError(kLeagueSequenceFileName, rc) + "; no snapshot sent");
+    if (const std::string why = league::WriteWhole(kLeagueDataDir, kLeagueSequenceName, SequenceBytes(sequence));
+        !why.empty()) {
+      TellSysop(why + "; no snapshot sent");
       return;
     }
     const std::string why = league::SendSnapshot(LeagueLink.Settings.Outbox, BoardSnapshot(sequence));
@@ -157,8 +135,8 @@ void SendLeagueSnapshot() {
 
 bool LoadLeagueTable(league::LeagueTable& table) {
   std::string bytes;
-  if (platform::ReadWholeFile(kLeagueTableFileName, bytes) != platform::kDosOk) return false;
-  return league::DecodeLeagueTable(bytes, table).empty() && table.League == LeagueLink.Settings.League;
+  return league::ReadBounded(kLeagueTableFileName, league::kMaxTableBytes, bytes).empty() &&
+         league::DecodeLeagueTable(bytes, table).empty() && table.League == LeagueLink.Settings.League;
 }
 
 }  // namespace game

@@ -9,10 +9,10 @@
 //
 // Data files, each written under the busy flag and lock:
 //   data\League.Tbl  the newest table taken from the inbox, in the league's
-//                    table format (with its own checksum); replaced whole by
-//                    a rename, so a node that reads it meanwhile sees the
-//                    old or the new one
+//                    table format (with its own checksum)
 //   data\LeagSeq.Dat the last snapshot's sequence number, 4 bytes little-endian
+// Each is written whole under a name starting with "." and renamed, so a
+// node that reads it meanwhile sees the old file or the new one.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +22,10 @@
 
 namespace game {
 
+constexpr const char* kLeagueDataDir = "data";
+constexpr const char* kLeagueTableName = "League.Tbl";
+constexpr const char* kLeagueSequenceName = "LeagSeq.Dat";
 constexpr const char* kLeagueTableFileName = "data\\League.Tbl";
-constexpr const char* kLeagueTableTempName = "data\\League.$$$";
 constexpr const char* kLeagueSequenceFileName = "data\\LeagSeq.Dat";
 
 struct LeagueLinkRecord {
