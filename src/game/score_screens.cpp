@@ -108,7 +108,10 @@ void ShowLeague() {
     kit::DoorGotoXY(screens::kLeaguePlayerColumn, row);
     support::Print(FieldText(line.Name, screens::kLeaguePlayerWidth));
     kit::DoorGotoXY(screens::kLeagueScoreColumn, row);
-    support::Print(support::PadLeft(ScoreText(line.Score), screens::kLeagueScoreWidth - 1));
+    // Another board's score may be below 0: its sign goes before the commas.
+    const std::string score = line.Score < 0 ? "-" + ScoreText(-static_cast<long double>(line.Score))
+                                             : ScoreText(line.Score);
+    support::Print(support::PadLeft(score, screens::kLeagueScoreWidth - 1));
     kit::ColCyan();
     kit::DoorGotoXY(screens::kLeagueBoardColumn, row);
     support::Print(FieldText(line.BoardName, screens::kLeagueBoardWidth));

@@ -233,7 +233,9 @@ TEST_F(LeagueLinkTest, TheLeagueScreenShowsTheStoredTable) {
       {"Maximilian Throckmorton", "2:250/2", "Bravo: a board whose name is long", 900},
       {"Eve\x1b[2J", "2:250/3", "C\x07harlie", 12},
   };
-  for (int i = 0; i < 8; ++i) lines.push_back({"P" + std::to_string(i), "2:250/4", "Delta", 1});
+  for (int i = 0; i < 6; ++i) lines.push_back({"P" + std::to_string(i), "2:250/4", "Delta", 1});
+  lines.push_back({"Neg", "2:250/5", "Echo", -123456});
+  lines.push_back({"P6", "2:250/4", "Delta", 1});
   PutTable(Table(4, lines));
   Join();
   TypeKeysThenStop(" ");
@@ -253,7 +255,8 @@ TEST_F(LeagueLinkTest, TheLeagueScreenShowsTheStoredTable) {
       {12, "Ann                 ", "Alpha BBS       ", "     1,234,567", kWhite},
       {13, "Maximilian Throckmor", "Bravo: a board w", "           900", kLightBlue},
       {14, "Eve [2J             ", "C harlie        ", "            12", kLightBlue},
-      {21, "P6                  ", "Delta           ", "             1", kLightBlue},
+      {20, "P5                  ", "Delta           ", "             1", kLightBlue},
+      {21, "Neg                 ", "Echo            ", "      -123,456", kLightBlue},
   };
   for (const auto& r : kRows) {
     SCOPED_TRACE(r.row);
