@@ -14,6 +14,7 @@
 #include "game/score_tables.h"
 #include "game/support_files.h"
 #include "game/visit_state.h"
+#include "game/web_files.h"
 #include "game/word_list.h"
 #include "kit/door_info.h"
 #include "kit/door_input.h"
@@ -169,6 +170,7 @@ void RunGame() {
     }
     screens::WriteTopTenBulletin(table);
     SendLeagueSnapshot();
+    WriteWebFiles();
   }
   ShowExitScreen();
   platform::Halt(0);

@@ -6,7 +6,8 @@ namespace game {
 
 // The whole visit after kit::DoorInit: support files, the ANSI check, the
 // data files and their daily and monthly upkeep, the menus, the day's high
-// score, the minutes left, the bulletin and the exit screen. Ends the
+// score, the minutes left, the bulletin (and the web files when asked for)
+// and the exit screen. Ends the
 // program with exit code 0.
 [[noreturn]] void RunGame();
 

@@ -50,12 +50,6 @@ void DrawStage(uint8_t stage) {
   }
 }
 
-std::string ScoreText(long double score) {
-  std::string text = support::RealToStr(score, 10);
-  support::InsertCommas(text);
-  return text;
-}
-
 // Asks on row 11 whether the player wants another word; true for Y.
 bool AskAnotherWord() {
   kit::DoorSetColor(kBlack, kCyan);
@@ -154,7 +148,7 @@ void ShowWordInfo() {
   kit::DoorSetColor(kWhite, kCyan);
   support::Print(support::NumToStr(Player.WordsAllowed));
   kit::DoorGotoXY(static_cast<int16_t>(screens::kScoreColumn), static_cast<int16_t>(screens::kStatusRow));
-  support::Print(ScoreText(Player.TotalScore));
+  support::Print(support::ScoreText(Player.TotalScore));
 }
 
 void GuessLoop() {

@@ -19,19 +19,13 @@ namespace game {
 
 namespace {
 
-std::string ScoreText(long double score) {
-  std::string text = support::RealToStr(score, 10);
-  support::InsertCommas(text);
-  return text;
-}
-
 // A list line: the name at nameColumn, the score right-aligned so that it
 // ends at column 66.
 void ListLine(int16_t row, int16_t nameColumn, const std::string& name, long double score) {
   kit::DoorGotoXY(nameColumn, row);
   support::Print(support::ShownText(name));
   kit::DoorGotoXY(50, row);
-  support::Print(support::PadLeft(ScoreText(score), 16));
+  support::Print(support::PadLeft(support::ScoreText(score), 16));
 }
 
 // Text from another board as it may be shown: control bytes as blanks, cut
@@ -109,8 +103,8 @@ void ShowLeague() {
     support::Print(FieldText(line.Name, screens::kLeaguePlayerWidth));
     kit::DoorGotoXY(screens::kLeagueScoreColumn, row);
     // Another board's score may be below 0: its sign goes before the commas.
-    const std::string score = line.Score < 0 ? "-" + ScoreText(-static_cast<long double>(line.Score))
-                                             : ScoreText(line.Score);
+    const std::string score = line.Score < 0 ? "-" + support::ScoreText(-static_cast<long double>(line.Score))
+                                             : support::ScoreText(line.Score);
     support::Print(support::PadLeft(score, screens::kLeagueScoreWidth - 1));
     kit::ColCyan();
     kit::DoorGotoXY(screens::kLeagueBoardColumn, row);
@@ -126,9 +120,9 @@ void ShowYourInfo() {
   kit::DoorGotoXY(33, 10);
   support::Print(support::ShownText(Player.Name));
   kit::DoorGotoXY(33, 12);
-  support::Print(ScoreText(Player.TodayScore));
+  support::Print(support::ScoreText(Player.TodayScore));
   kit::DoorGotoXY(33, 14);
-  support::Print(ScoreText(Player.TotalScore));
+  support::Print(support::ScoreText(Player.TotalScore));
   kit::DoorGotoXY(33, 16);
   support::Print(support::NumToStr(Player.WordsPlayed) + " of " +
                  support::NumToStr(Player.WordsAllowed));

@@ -18,6 +18,14 @@ struct CalendarDate {
 
 TimeOfDay GetTime();
 CalendarDate GetDate();
+// The local date and time read at one instant, with the local time's offset
+// from UTC: a time stamp for files read outside the door.
+struct LocalStamp {
+  CalendarDate Date;
+  TimeOfDay Time;
+  int32_t UtcOffsetMinutes = 0;
+};
+LocalStamp GetLocalStamp();
 // Low word of the BIOS tick counter: about 18.2 increments a second.
 uint16_t BiosTicks();
 // Milliseconds of a monotonic clock (for measuring, not for the limits).

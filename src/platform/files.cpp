@@ -361,15 +361,16 @@ int File::Close() {
   return rc == 0 ? kDosOk : Fail();
 }
 
-int CreateNewWithContent(std::string_view dosPath, const uint8_t* data, size_t n) {
-  const std::string host = HostPath(dosPath);
+namespace {
+
+// Writes n bytes under a name of its own beside host (".NAME.PID.N.new",
+// so two processes never share one), for a link or rename to the target.
+int WriteBeside(const std::string& host, const uint8_t* data, size_t n, std::string& temp) {
   std::string dir, name;
   SplitDir(host, dir, name);
-  // Written under a name of its own beside the target, then linked to the
-  // target name, which fails when that exists.
   static unsigned serial = 0;
-  const std::string temp = (dir.empty() ? "" : dir + "/") + "." + name + "." + std::to_string(::getpid()) + "." +
-                           std::to_string(++serial) + ".new";
+  temp = (dir.empty() ? "" : dir + "/") + "." + name + "." + std::to_string(::getpid()) + "." +
+         std::to_string(++serial) + ".new";
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return Fail(FileCall::MakeName);
   int rc = kDosOk;
@@ -380,9 +381,32 @@ int CreateNewWithContent(std::string_view dosPath, const uint8_t* data, size_t n
     else done += static_cast<size_t>(w);
   }
   if (::close(fd) != 0 && rc == kDosOk) rc = Fail();
+  return rc;
+}
+
+}  // namespace
+
+int CreateNewWithContent(std::string_view dosPath, const uint8_t* data, size_t n) {
+  const std::string host = HostPath(dosPath);
+  // Linked to the target name, which fails when that exists.
+  std::string temp;
+  int rc = WriteBeside(host, data, n, temp);
   if (rc == kDosOk && ::link(temp.c_str(), host.c_str()) != 0) rc = Fail(FileCall::MakeNewName);
   if (rc == kDosOk) NoteEntry(host, true);
   ::unlink(temp.c_str());
+  return rc;
+}
+
+int ReplaceWithContent(std::string_view dosPath, const uint8_t* data, size_t n) {
+  const std::string host = HostPath(dosPath);
+  std::string temp;
+  int rc = WriteBeside(host, data, n, temp);
+  if (rc == kDosOk && ::rename(temp.c_str(), host.c_str()) != 0) rc = Fail();
+  if (rc == kDosOk) {
+    NoteEntry(host, true);
+  } else {
+    ::unlink(temp.c_str());
+  }
   return rc;
 }
 

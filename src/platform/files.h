@@ -110,6 +110,10 @@ class File {
 // never finds it empty or half written. kDosFileExists when the file exists
 // already (it is left as it is).
 int CreateNewWithContent(std::string_view dosPath, const uint8_t* data, size_t n);
+// Puts a file of n bytes in the place of dosPath, whether it exists or not,
+// in one step: a reader finds the old file or the new one, never a part of
+// either. After a failure the old file is left as it was.
+int ReplaceWithContent(std::string_view dosPath, const uint8_t* data, size_t n);
 
 // Reads a whole file into bytes (text files are read this way and split by
 // their reader).

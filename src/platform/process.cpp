@@ -11,6 +11,8 @@ namespace {
 
 void (*exitProc)() = nullptr;
 
+}  // namespace
+
 const char* DosErrorText(int code) {
   switch (code) {
     case 2: return "file not found";
@@ -23,8 +25,6 @@ const char* DosErrorText(int code) {
     default: return "file error";
   }
 }
-
-}  // namespace
 
 void Halt(int code) { throw ProgramExit{code}; }
 

@@ -18,6 +18,8 @@ struct ProgramExit {
 // A fatal run-time error (DOS error number as code): a short message on the
 // local console, then Halt(code).
 [[noreturn]] void RunError(int code);
+// The few words that name a DOS error number ("file access denied").
+const char* DosErrorText(int code);
 
 // The exit procedure; RunProgram calls it once, whatever ended the program.
 void SetExitProc(void (*proc)());

@@ -37,10 +37,10 @@ void DrawChampsFrame() {
     Canvas c = Frame(1, "M o n t h l y   C h a m p s", 26, 23);
     PutText(c, 23, 9, "Name", 15, 0);
     PutText(c, 53, 9, "Score", 15, 0);
-    static const std::string_view kMonths[12] = {"Jan", "Feb", "Mar",  "Apr", "May", "June",
-                                                 "July", "Aug", "Sept", "Oct", "Nov", "Dec"};
-    for (int m = 0; m < 12; ++m)
-      PutText(c, 16 - static_cast<int>(kMonths[m].size()), 10 + m, kMonths[m], 14, 0);
+    for (int m = 0; m < 12; ++m) {
+      const std::string_view label = kChampMonthLabels[static_cast<size_t>(m)];
+      PutText(c, 16 - static_cast<int>(label.size()), 10 + m, label, 14, 0);
+    }
     return EncodeRows(c, 1, 23);
   }();
   support::ClearScreen();

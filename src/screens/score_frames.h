@@ -4,7 +4,14 @@
 // the field positions below and then pauses.
 #pragma once
 
+#include <array>
+#include <string_view>
+
 namespace screens {
+
+// The month labels of the champions' frame, January first.
+inline constexpr std::array<std::string_view, 12> kChampMonthLabels = {
+    "Jan", "Feb", "Mar", "Apr", "May", "June", "July", "Aug", "Sept", "Oct", "Nov", "Dec"};
 
 // Month champions: month m (January = 1) has its name at (18, 9 + m) and its
 // score, right-aligned in 17 columns, at (50, 9 + m).

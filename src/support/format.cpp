@@ -81,6 +81,12 @@ void InsertCommas(std::string& text) {
   }
 }
 
+std::string ScoreText(long double score) {
+  std::string text = RealToStr(score, 10);
+  InsertCommas(text);
+  return text;
+}
+
 std::string UpperStr(std::string_view text) {
   std::string result(text);
   for (char& ch : result) {
@@ -119,11 +125,9 @@ std::string TodayStr() {
 }
 
 std::string MonthName() {
-  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   const int32_t month = StrToNum(TodayStr().substr(0, 2));
   if (month < 1 || month > 12) return "";
-  return kMonths[month - 1];
+  return std::string(kMonthNames[static_cast<size_t>(month - 1)]);
 }
 
 }  // namespace support

@@ -1,6 +1,7 @@
 // support/format.h: number, text and date formatting; the game's line input.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@ std::string RealToStr(long double x, int16_t radix);
 int32_t StrToNum(std::string_view text);
 std::string PadLeft(std::string_view text, int16_t width);
 void InsertCommas(std::string& text);
+// A score as the score screens show it: its whole part with thousands commas.
+std::string ScoreText(long double score);
 std::string UpperStr(std::string_view text);
 // Text from a drop file or a data file as a caller may be shown it: every
 // control byte (0-31 and 127) becomes a blank, so that a name holding ESC or
@@ -23,6 +26,9 @@ std::string ShownText(std::string_view text);
 std::string CenterStr(std::string_view text);
 std::string TwoDigits(std::string_view text);
 std::string TodayStr();
+// The three-letter names of the months, January first, as MonthName gives them.
+inline constexpr std::array<std::string_view, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 std::string MonthName();
 
 void ReadLine(std::string& text, int16_t maxLength);

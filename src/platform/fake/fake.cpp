@@ -48,6 +48,12 @@ void CallerSends(const std::string& bytes, uint64_t delayMs) {
 void SetArgs(const std::vector<std::string>& args) { Fake.Args = args; }
 
 void SetEnv(const std::string& name, const std::string& value) {
+  for (auto& [key, held] : Fake.Env) {
+    if (key == name) {
+      held = value;
+      return;
+    }
+  }
   Fake.Env.emplace_back(name, value);
 }
 
@@ -138,6 +144,8 @@ CalendarDate GetDate() {
   return {static_cast<uint16_t>(tm.tm_year + 1900), static_cast<uint16_t>(tm.tm_mon + 1),
           static_cast<uint16_t>(tm.tm_mday), static_cast<uint16_t>(tm.tm_wday)};
 }
+
+LocalStamp GetLocalStamp() { return {GetDate(), GetTime(), 0}; }
 
 uint16_t BiosTicks() {
   // 1573040 ticks a day, as the PC's timer counts them.

@@ -40,17 +40,20 @@ void FlushOutput() {
 
 }  // namespace
 
-TimeOfDay GetTime() {
+LocalStamp GetLocalStamp() {
   const Now now = ReadWallClock();
-  return {static_cast<uint16_t>(now.Local.tm_hour), static_cast<uint16_t>(now.Local.tm_min),
-          static_cast<uint16_t>(now.Local.tm_sec), static_cast<uint16_t>(now.Nanoseconds / 10000000)};
+  LocalStamp stamp;
+  stamp.Date = {static_cast<uint16_t>(now.Local.tm_year + 1900), static_cast<uint16_t>(now.Local.tm_mon + 1),
+                static_cast<uint16_t>(now.Local.tm_mday), static_cast<uint16_t>(now.Local.tm_wday)};
+  stamp.Time = {static_cast<uint16_t>(now.Local.tm_hour), static_cast<uint16_t>(now.Local.tm_min),
+                static_cast<uint16_t>(now.Local.tm_sec), static_cast<uint16_t>(now.Nanoseconds / 10000000)};
+  stamp.UtcOffsetMinutes = static_cast<int32_t>(now.Local.tm_gmtoff / 60);
+  return stamp;
 }
 
-CalendarDate GetDate() {
-  const Now now = ReadWallClock();
-  return {static_cast<uint16_t>(now.Local.tm_year + 1900), static_cast<uint16_t>(now.Local.tm_mon + 1),
-          static_cast<uint16_t>(now.Local.tm_mday), static_cast<uint16_t>(now.Local.tm_wday)};
-}
+TimeOfDay GetTime() { return GetLocalStamp().Time; }
+
+CalendarDate GetDate() { return GetLocalStamp().Date; }
 
 uint64_t MonotonicMs() {
   struct timespec ts {};
