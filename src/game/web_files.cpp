@@ -127,7 +127,7 @@ constexpr const char* kPageStyle =
     ".ropequest thead th{color:#fff;border-bottom:1px solid #555}\n"
     ".ropequest td{color:#5555ff}\n"
     ".ropequest .rq-place{color:#fff;text-align:right}\n"
-    ".ropequest th.rq-month{color:#ffff55;font-weight:normal;text-align:right}\n"
+    ".ropequest tbody th.rq-month{color:#ffff55;font-weight:normal;text-align:right}\n"
     ".ropequest .rq-score{text-align:right}\n"
     ".ropequest .rq-board{color:#00aaaa}\n"
     ".ropequest tr.rq-first td{color:#fff}\n"
