@@ -102,10 +102,7 @@ void ShowLeague() {
     kit::DoorGotoXY(screens::kLeaguePlayerColumn, row);
     support::Print(FieldText(line.Name, screens::kLeaguePlayerWidth));
     kit::DoorGotoXY(screens::kLeagueScoreColumn, row);
-    // Another board's score may be below 0: its sign goes before the commas.
-    const std::string score = line.Score < 0 ? "-" + support::ScoreText(-static_cast<long double>(line.Score))
-                                             : support::ScoreText(line.Score);
-    support::Print(support::PadLeft(score, screens::kLeagueScoreWidth - 1));
+    support::Print(support::PadLeft(support::SignedScoreText(line.Score), screens::kLeagueScoreWidth - 1));
     kit::ColCyan();
     kit::DoorGotoXY(screens::kLeagueBoardColumn, row);
     support::Print(FieldText(line.BoardName, screens::kLeagueBoardWidth));

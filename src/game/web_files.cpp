@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/league_link.h"
 #include "game/score_tables.h"
 #include "kit/door_info.h"
 #include "platform/clock.h"
@@ -45,7 +46,14 @@ std::string IsoStamp(const platform::LocalStamp& stamp) {
 std::string HtmlName(std::string_view cp437) { return HtmlEscape(WebText(cp437)); }
 
 std::string ScoreCell(long double score) {
-  return "<td class=\"rq-score\">" + support::ScoreText(score) + "</td>";
+  return "<td class=\"rq-score\">" + support::SignedScoreText(score) + "</td>";
+}
+
+// The hub's "YYYY-MM-DD HH:MM" (UTC) as ISO 8601, "YYYY-MM-DDTHH:MMZ"; any
+// other text as it is.
+std::string IsoMadeAt(const std::string& madeAt) {
+  if (madeAt.size() != 16 || madeAt[10] != ' ') return madeAt;
+  return madeAt.substr(0, 10) + "T" + madeAt.substr(11) + "Z";
 }
 
 // A score for JSON: an integer where one holds it (every score a game can
@@ -101,8 +109,8 @@ std::string LeagueTable(const WebLeague& league) {
            std::to_string(i + 1) + "</td><td class=\"rq-name\">" + HtmlName(place.Name) +
            "</td><td class=\"rq-board\">" + HtmlName(place.BoardName) + "</td>" + ScoreCell(place.Score) + "</tr>\n";
   }
-  return out + "</tbody>\n</table>\n<p class=\"rq-league-made\">League table of " + HtmlName(league.MadeAt) +
-         "</p>\n";
+  return out + "</tbody>\n</table>\n<p class=\"rq-league-made\">League table made " + HtmlName(league.MadeAt) +
+         " UTC</p>\n";
 }
 
 // The tables, in one element of class "ropequest".
@@ -175,6 +183,13 @@ WebScores CurrentWebScores() {
   for (size_t i = 0; i < scores.TopTen.size(); ++i) scores.TopTen[i] = {TopTen.TopNames[i], TopTen.TopScores[i]};
   for (size_t m = 0; m < scores.Champions.size(); ++m)
     scores.Champions[m] = {HallOfFame.ChampNames[m], HallOfFame.ChampScores[m]};
+  league::LeagueTable table;
+  if (LeagueLink.Settings.Joined && LoadLeagueTable(table)) {
+    WebLeague held{table.League, table.MadeAt, {}};
+    for (const league::TableLine& line : table.Current)
+      held.Current.push_back({line.Name, line.BoardName, static_cast<long double>(line.Score)});
+    scores.League = std::move(held);
+  }
   return scores;
 }
 
@@ -226,7 +241,7 @@ std::string WebJsonText(const WebScores& scores) {
                         {"score", JsonScore(place.Score)}});
     }
     json["league"] = {{"name", WebText(scores.League->Name)},
-                      {"made", WebText(scores.League->MadeAt)},
+                      {"made", WebText(IsoMadeAt(scores.League->MadeAt))},
                       {"current", std::move(places)}};
   }
   return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

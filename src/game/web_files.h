@@ -41,7 +41,7 @@ struct WebLeaguePlace {
 // The league's current table as the board holds it.
 struct WebLeague {
   std::string Name;
-  std::string MadeAt;  // when the hub made the table, as the table says
+  std::string MadeAt;  // when the hub made the table, "YYYY-MM-DD HH:MM" UTC
   std::vector<WebLeaguePlace> Current;  // in the table's order
 };
 struct WebScores {
@@ -54,7 +54,8 @@ struct WebScores {
 };
 
 // The scores of this moment: the top ten and hall of fame in memory, the
-// board's name from the configuration, the clock.
+// board's name from the configuration, the clock, and the league's table
+// held in the data directory when the board is in a league.
 WebScores CurrentWebScores();
 
 // A CP437 name as UTF-8 text, every control byte (0-31, 127) a blank.

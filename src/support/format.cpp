@@ -87,6 +87,8 @@ std::string ScoreText(long double score) {
   return text;
 }
 
+std::string SignedScoreText(long double score) { return score < 0 ? "-" + ScoreText(-score) : ScoreText(score); }
+
 std::string UpperStr(std::string_view text) {
   std::string result(text);
   for (char& ch : result) {

@@ -17,6 +17,9 @@ std::string PadLeft(std::string_view text, int16_t width);
 void InsertCommas(std::string& text);
 // A score as the score screens show it: its whole part with thousands commas.
 std::string ScoreText(long double score);
+// The same for a score that may be below 0 (another board's): the sign goes
+// before the commas.
+std::string SignedScoreText(long double score);
 std::string UpperStr(std::string_view text);
 // Text from a drop file or a data file as a caller may be shown it: every
 // control byte (0-31 and 127) becomes a blank, so that a name holding ESC or

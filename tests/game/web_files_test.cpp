@@ -10,8 +10,11 @@
 
 #include "common/door_test.h"
 #include "game/data_fixture.h"
+#include "game/league_link.h"
 #include "game/score_tables.h"
 #include "kit/door_info.h"
+#include "league/exchange.h"
+#include "league/league_table.h"
 #include "platform/fake/fake.h"
 
 namespace {
@@ -95,13 +98,15 @@ TEST_F(WebFilesTest, TheJsonParsedBackHoldsTheTablesInTheirOrder) {
 TEST_F(WebFilesTest, AHeldLeagueTableGoesInAllThreeFilesWithEachBoardsName) {
   game::WebScores scores = Sample();
   scores.League = game::WebLeague{"FUNNET", "2026-12-13 05:00",
-                                  {{"Alice", "<i>Board</i> One", 12000}, {"\x81" "li", "Board Two", 11000}}};
+                                  {{"Alice", "<i>Board</i> One", 12000}, {"\x81" "li", "Board Two", 11000},
+                                   {"Minus", "Board Three", -1500}}};
   const auto json = nlohmann::json::parse(game::WebJsonText(scores));
   EXPECT_EQ(json["league"], nlohmann::json::parse(R"({
-    "name": "FUNNET", "made": "2026-12-13 05:00",
+    "name": "FUNNET", "made": "2026-12-13T05:00Z",
     "current": [
       {"place": 1, "name": "Alice", "board": "<i>Board</i> One", "score": 12000},
-      {"place": 2, "name": "\u00fcli", "board": "Board Two", "score": 11000}
+      {"place": 2, "name": "\u00fcli", "board": "Board Two", "score": 11000},
+      {"place": 3, "name": "Minus", "board": "Board Three", "score": -1500}
     ]})"));
   for (const std::string& html : {game::WebFragmentText(scores), game::WebPageText(scores)}) {
     EXPECT_NE(html.find("<table class=\"rq-league\">\n<caption>League FUNNET</caption>"), std::string::npos);
@@ -110,7 +115,9 @@ TEST_F(WebFilesTest, AHeldLeagueTableGoesInAllThreeFilesWithEachBoardsName) {
               std::string::npos)
         << html;
     EXPECT_NE(html.find("<td class=\"rq-name\">\xC3\xBCli</td><td class=\"rq-board\">Board Two</td>"), std::string::npos);
-    EXPECT_NE(html.find("League table of 2026-12-13 05:00"), std::string::npos);
+    EXPECT_NE(html.find("<td class=\"rq-board\">Board Three</td><td class=\"rq-score\">-1,500</td>"), std::string::npos)
+        << "the sign before the commas";
+    EXPECT_NE(html.find("League table made 2026-12-13 05:00 UTC"), std::string::npos);
   }
   EXPECT_EQ(game::WebFragmentText(Sample()).find("rq-league"), std::string::npos) << "none without a table";
 }
@@ -265,4 +272,45 @@ TEST_F(WebFilesTest, AFileThatCannotBeWrittenIsOneLineForTheSysopAndTheVisitGoes
       << "no temporary file left";
 }
 
+TEST_F(WebFilesTest, TheLeagueTableTheBoardHoldsIsInTheFilesOnlyWhileTheBoardIsInTheLeague) {
+  fs::create_directories("data");
+  fs::create_directories("in");
+  fs::create_directories("out");
+  fs::create_directories("www");
+  std::ofstream("league.cfg", std::ios::binary) << "league = Gallows League\nboard = 2:250/17\n"
+                                                  "name = The Gallows BBS\noutbox = out\ninbox = in\n";
+  league::LeagueTable table;
+  table.League = "Gallows League";
+  table.Sequence = 7;
+  table.MadeAt = "2026-12-13 06:40";
+  table.Year = 2026;
+  table.Month = 12;
+  table.Current = {{"Alice", "2:250/17", "The Gallows BBS", 2400}, {"<b>Bob</b>", "1:2/3", "Noose & Knot", 1200}};
+  std::ofstream("in/" + league::TableFileName(table.Sequence), std::ios::binary) << league::EncodeLeagueTable(table);
+  game::StartLeague();  // takes the table from the inbox and holds it in data/
+  ASSERT_TRUE(game::LeagueLink.Settings.Joined) << Fake.SysopNotes;
+  platform::fake::SetEnv(game::kWebDirVariable, "www");
+  game::WriteWebFiles();
+  const auto json = nlohmann::json::parse(FileText("www/ropequest.json"));
+  EXPECT_EQ(json["league"], nlohmann::json::parse(R"({
+    "name": "Gallows League", "made": "2026-12-13T06:40Z",
+    "current": [
+      {"place": 1, "name": "Alice", "board": "The Gallows BBS", "score": 2400},
+      {"place": 2, "name": "<b>Bob</b>", "board": "Noose & Knot", "score": 1200}
+    ]})"));
+  for (const char* name : {"www/ropequest.html", "www/ropequest-page.html"}) {
+    const auto rows = BodyRows(FileText(name), "rq-league");
+    ASSERT_EQ(rows.size(), 2u) << name;
+    EXPECT_EQ(rows[1], "<tr><td class=\"rq-place\">2</td><td class=\"rq-name\">&lt;b&gt;Bob&lt;/b&gt;</td><td "
+                       "class=\"rq-board\">Noose &amp; Knot</td><td class=\"rq-score\">1,200</td></tr>");
+  }
+  // The same table held, but the board has left the league: no section.
+  game::LeagueLink = {};
+  game::WriteWebFiles();
+  EXPECT_FALSE(nlohmann::json::parse(FileText("www/ropequest.json")).contains("league"));
+  EXPECT_EQ(FileText("www/ropequest.html").find("rq-league"), std::string::npos);
+  EXPECT_TRUE(fs::exists("data/League.Tbl")) << "the table is still held";
+}
+
 }  // namespace
+
