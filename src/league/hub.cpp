@@ -254,15 +254,16 @@ LeagueTable MergeLeagueTable(const std::string& league, const std::vector<KeptBo
 
 std::string RunHub(const HubSettings& settings, int64_t now, HubRun& run) {
   run = {};
-  // Each directory is read once for the whole run (the boards' folder gets a
-  // file per board; without it each new name would read it again).
-  const platform::LookupScope scope;
   const std::string boardsDir = JoinPath(settings.Data, kBoardsFolder);
   if (!MakeDirectory(settings.Data) || !MakeDirectory(boardsDir)) {
     return "the hub's data directory " + settings.Data + " cannot be made";
   }
   const HubLock lock(JoinPath(settings.Data, kLockName));
   if (lock.Rc != platform::kDosOk) return "the hub's lock " + JoinPath(settings.Data, kLockName) + " cannot be taken";
+  // From here each directory is read once for the whole run (the boards'
+  // folder gets a file per board; without it each new name would read it
+  // again). Taken after the lock, so no listing predates the run before.
+  const platform::LookupScope scope;
 
   LeagueTable previous;
   const std::string tablePath = JoinPath(settings.Data, kTableName);
