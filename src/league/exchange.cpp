@@ -16,11 +16,16 @@ constexpr const char* kBadFolder = "bad";
 
 std::string ErrorText(int rc) {
   switch (rc) {
-    case platform::kDosFileNotFound: return "file not found";
-    case platform::kDosPathNotFound: return "path not found";
-    case platform::kDosAccessDenied: return "access denied";
-    case platform::kDosDiskWriteError: return "disk full";
-    default: return "error " + std::to_string(rc);
+    case platform::kDosFileNotFound:
+      return "file not found";
+    case platform::kDosPathNotFound:
+      return "path not found";
+    case platform::kDosAccessDenied:
+      return "access denied";
+    case platform::kDosDiskWriteError:
+      return "disk full";
+    default:
+      return "error " + std::to_string(rc);
   }
 }
 
@@ -165,7 +170,8 @@ std::string ReadBounded(const std::string& path, size_t maxBytes, std::string& b
 }
 
 std::string SendSnapshot(const std::string& outbox, const Snapshot& snapshot) {
-  if (Address a; !ParseAddress(snapshot.Board, a)) return "the board address " + snapshot.Board + " is not zone:net/node";
+  if (Address a; !ParseAddress(snapshot.Board, a))
+    return "the board address " + snapshot.Board + " is not zone:net/node";
   if (!IsDirectory(outbox)) return "the league outbox " + outbox + " is not a directory";
   const std::string name = SnapshotFileName(snapshot.Board, snapshot.Sequence);
   if (std::string problem = WriteWhole(outbox, name, EncodeSnapshot(snapshot)); !problem.empty()) return problem;

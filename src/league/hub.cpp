@@ -114,7 +114,8 @@ struct HubLock {
 
 bool MakeDirectory(const std::string& path) {
   uint16_t attributes = 0;
-  if (platform::GetAttributes(path, attributes) == platform::kDosOk) return (attributes & platform::kAttrDirectory) != 0;
+  if (platform::GetAttributes(path, attributes) == platform::kDosOk)
+    return (attributes & platform::kAttrDirectory) != 0;
   return platform::MakeDir(path) == platform::kDosOk;
 }
 
@@ -186,7 +187,8 @@ std::string ReadHubSettings(const std::string& path, HubSettings& settings) {
       const auto words = SplitWords(value);
       Address a;
       if (words.size() != 3) return where + "a member is \"ADDRESS INBOX OUTBOX\"";
-      if (!ParseAddress(words[0], a)) return where + "\"" + std::string(words[0]) + "\" is not an address zone:net/node";
+      if (!ParseAddress(words[0], a))
+        return where + "\"" + std::string(words[0]) + "\" is not an address zone:net/node";
       for (const HubMember& m : settings.Members) {
         if (m.Board == words[0]) return where + "the member " + m.Board + " is listed twice";
       }
@@ -303,7 +305,8 @@ std::string RunHub(const HubSettings& settings, int64_t now, HubRun& run) {
     }
     const Arrival* newest = nullptr;
     for (const Arrival& a : arrivals) {
-      if ((!have || a.Snap.Sequence > kept.Snap.Sequence) && (newest == nullptr || a.Snap.Sequence > newest->Snap.Sequence)) {
+      if ((!have || a.Snap.Sequence > kept.Snap.Sequence) &&
+          (newest == nullptr || a.Snap.Sequence > newest->Snap.Sequence)) {
         newest = &a;
       }
     }
@@ -345,7 +348,8 @@ std::string RunHub(const HubSettings& settings, int64_t now, HubRun& run) {
   run.TableWritten = true;
   run.TableSequence = table.Sequence;
   for (const HubMember& member : settings.Members) {
-    if (std::string why = SendLeagueTable(member.Outbox, table.Sequence, bytes); !why.empty()) run.Notes.push_back(member.Board + ": " + why);
+    if (std::string why = SendLeagueTable(member.Outbox, table.Sequence, bytes); !why.empty())
+      run.Notes.push_back(member.Board + ": " + why);
   }
   return "";
 }

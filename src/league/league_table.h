@@ -47,9 +47,9 @@ struct Member {
 };
 struct LeagueTable {
   std::string League;
-  uint32_t Sequence = 0;   // the hub's own growing number
-  std::string MadeAt;      // "YYYY-MM-DD HH:MM", hub's clock, UTC
-  int16_t Year = 0;        // the current month
+  uint32_t Sequence = 0;  // the hub's own growing number
+  std::string MadeAt;     // "YYYY-MM-DD HH:MM", hub's clock, UTC
+  int16_t Year = 0;       // the current month
   uint8_t Month = 0;
   std::vector<TableLine> Current;  // score descending, then board address, then name
   std::vector<TableMonth> Months;  // the months before it, newest first

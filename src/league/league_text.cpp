@@ -174,7 +174,8 @@ bool LineReader::Open(std::string_view bytes, std::string_view kind, int version
                 std::to_string(version) + ")");
   }
   const std::string_view last = lines.back();
-  if (lines.size() < 3 || last.substr(0, 9) != "checksum ") return Fail("the file is cut short (no checksum at its end)");
+  if (lines.size() < 3 || last.substr(0, 9) != "checksum ")
+    return Fail("the file is cut short (no checksum at its end)");
   const std::string_view sum = last.substr(9);
   uint32_t stated = 0;
   const auto parsed = std::from_chars(sum.data(), sum.data() + sum.size(), stated, 16);

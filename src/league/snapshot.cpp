@@ -44,16 +44,16 @@ std::string DecodeSnapshot(std::string_view bytes, Snapshot& out) {
   LineReader in;
   Snapshot s;
   int64_t sequence = 0, places = 0, champions = 0;
-  bool ok = in.Open(bytes, "SNAPSHOT", kVersion, kMaxSnapshotBytes) &&
-            in.TakeName("league", kLeagueNameLength, s.League) && in.TakeAddress("board", s.Board) &&
-            in.TakeName("board-name", kBoardNameLength, s.BoardName) &&
-            in.TakeNumber("sequence", 0, std::numeric_limits<uint32_t>::max(), sequence) &&
-            in.TakePeriod("period", s.Year, s.Month) &&
-            in.TakeNumber("places", 0, static_cast<int64_t>(kMaxPlaces), places);
+  bool ok =
+      in.Open(bytes, "SNAPSHOT", kVersion, kMaxSnapshotBytes) && in.TakeName("league", kLeagueNameLength, s.League) &&
+      in.TakeAddress("board", s.Board) && in.TakeName("board-name", kBoardNameLength, s.BoardName) &&
+      in.TakeNumber("sequence", 0, std::numeric_limits<uint32_t>::max(), sequence) &&
+      in.TakePeriod("period", s.Year, s.Month) && in.TakeNumber("places", 0, static_cast<int64_t>(kMaxPlaces), places);
   for (int64_t i = 0; ok && i < places; ++i) {
     Place p;
     int64_t score = 0;
-    ok = in.TakeName("place-name", kPlayerNameLength, p.Name) && in.TakeNumber("place-score", kMinScore, kMaxScore, score);
+    ok = in.TakeName("place-name", kPlayerNameLength, p.Name) &&
+         in.TakeNumber("place-score", kMinScore, kMaxScore, score);
     p.Score = static_cast<int32_t>(score);
     s.TopTen.push_back(std::move(p));
   }

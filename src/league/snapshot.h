@@ -29,7 +29,7 @@ constexpr size_t kLeagueNameLength = 40;
 constexpr size_t kBoardNameLength = 40;
 constexpr size_t kPlayerNameLength = 30;  // as the door's player file holds them
 constexpr size_t kMaxPlaces = 10;
-constexpr size_t kMaxChampions = 12;      // the board's hall of fame: one a month
+constexpr size_t kMaxChampions = 12;  // the board's hall of fame: one a month
 constexpr size_t kMaxSnapshotBytes = 8192;
 
 struct Place {
@@ -47,8 +47,8 @@ struct Snapshot {
   uint32_t Sequence = 0;
   int16_t Year = 0;  // the period of the top ten
   uint8_t Month = 0;
-  std::vector<Place> TopTen;               // the places that hold a player, in table order
-  std::vector<MonthChampion> HallOfFame;   // the months that have a champion
+  std::vector<Place> TopTen;              // the places that hold a player, in table order
+  std::vector<MonthChampion> HallOfFame;  // the months that have a champion
 };
 
 // The file's bytes, checksum included. Names are cleaned and cut to their

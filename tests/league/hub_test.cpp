@@ -172,7 +172,8 @@ TEST(HubMerge, MonthsNameTheBestChampionAndKeepTheHistory) {
   previous.Current = {{"Ann", "2:250/1", "Rope", 700}, {"Ben", "2:250/2", "Hill", 600}};
   previous.Months = {{2026, 11, {"Old", "2:250/2", "Hill", 400}}};
   for (int key = 2026 * 12 + 9; key >= 2025 * 12 + 1; --key) {  // 2026-10 back to 2025-02
-    previous.Months.push_back({static_cast<int16_t>(key / 12), static_cast<uint8_t>(key % 12 + 1), {"Past", "1:1/1", "X", 7}});
+    previous.Months.push_back(
+        {static_cast<int16_t>(key / 12), static_cast<uint8_t>(key % 12 + 1), {"Past", "1:1/1", "X", 7}});
   }
   previous.Months.push_back({2025, 1, {"Ancient", "1:1/1", "X", 5}});
 
@@ -265,7 +266,8 @@ TEST_F(HubRunTest, LateDuplicateAndForeignSnapshotsChangeNothing) {
   Arrive(0, Board("2:250/1", 2026, 12, {{"Ann", 900}}, 6), "rq_2_250_1_6.snp.1");  // the same number again
   Arrive(0, Board("2:250/1", 2026, 12, {{"Ann", 100}}, 5));                        // an older one, late
   Arrive(1, Board("2:250/3", 2026, 12, {{"Mallory", 99999}}, 50));                 // for another board
-  std::ofstream("in2/rq_2_250_2_7.snp") << league::EncodeSnapshot(Board("2:250/2", 2026, 12, {{"B", 1}}, 7)).substr(0, 90);
+  std::ofstream("in2/rq_2_250_2_7.snp")
+      << league::EncodeSnapshot(Board("2:250/2", 2026, 12, {{"B", 1}}, 7)).substr(0, 90);
   const league::HubRun run = Run(now_ + 60);
   EXPECT_EQ(run.SnapshotsTaken, 0);
   EXPECT_EQ(run.SnapshotsIgnored, 2);

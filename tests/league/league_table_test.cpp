@@ -18,7 +18,8 @@ using rqtest::WithLine;
 std::string Lines(const league::LeagueTable& t) {
   std::string text = t.League + "|" + std::to_string(t.Sequence) + "|" + t.MadeAt + "|" + std::to_string(t.Year) + "-" +
                      std::to_string(t.Month) + "\n";
-  for (const auto& l : t.Current) text += "P " + l.Name + "|" + l.Board + "|" + l.BoardName + "|" + std::to_string(l.Score) + "\n";
+  for (const auto& l : t.Current)
+    text += "P " + l.Name + "|" + l.Board + "|" + l.BoardName + "|" + std::to_string(l.Score) + "\n";
   for (const auto& m : t.Months) {
     text += "M " + std::to_string(m.Year) + "-" + std::to_string(m.Month) + " " + m.Champion.Name + "|" +
             m.Champion.Board + "|" + m.Champion.BoardName + "|" + std::to_string(m.Champion.Score) + "\n";
@@ -93,8 +94,7 @@ TEST(LeagueTable, RefusesEveryBrokenFile) {
       {"no time in made", Reseal(WithLine(kTableText, "made", "2026-12-13")),
        "\"made\" is not a date YYYY-MM-DD HH:MM"},
       {"hour 24", Reseal(WithLine(kTableText, "made", "2026-12-13 24:00")), "\"made\" is not a date YYYY-MM-DD HH:MM"},
-      {"day 32", Reseal(WithLine(kTableText, "member-last", "2026-12-32")),
-       "\"member-last\" is not a date YYYY-MM-DD"},
+      {"day 32", Reseal(WithLine(kTableText, "member-last", "2026-12-32")), "\"member-last\" is not a date YYYY-MM-DD"},
       {"101 places", Reseal(WithLine(kTableText, "places", "101")), "\"places\" is not a number from 0 to 100"},
       {"25 months", Reseal(WithLine(kTableText, "months", "25")), "\"months\" is not a number from 0 to 24"},
       {"5001 members", Reseal(WithLine(kTableText, "members", "5001")), "\"members\" is not a number from 0 to 5000"},

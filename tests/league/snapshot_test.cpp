@@ -100,7 +100,8 @@ TEST(Snapshot, NamesAreCleanedAndCutToTheirFields) {
   const std::string foreign = Reseal(WithLine(kSnapshotText, "place-name", std::string(60, 'x') + "\x07"));
   ASSERT_EQ(league::DecodeSnapshot(foreign, read), "");
   EXPECT_EQ(read.TopTen[0].Name, std::string(30, 'x'));
-  ASSERT_EQ(league::DecodeSnapshot(Reseal(WithLine(kSnapshotText, "place-name", "Al\x01" "ice")), read), "");
+  const std::string bell = Reseal(WithLine(kSnapshotText, "place-name", std::string("Al\x01ice", 6)));
+  ASSERT_EQ(league::DecodeSnapshot(bell, read), "");
   EXPECT_EQ(read.TopTen[0].Name, "Al ice");
 }
 
