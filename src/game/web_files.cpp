@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <string>
 
 #include "game/league_link.h"
@@ -63,29 +65,32 @@ nlohmann::ordered_json JsonScore(long double score) {
   return static_cast<double>(score);
 }
 
+// A table's start up to its body: the class, the caption (HTML already)
+// and the column heads, each a class suffix and its label.
+std::string TableStart(const char* tableClass, const std::string& caption,
+                       std::initializer_list<std::pair<const char*, const char*>> columns) {
+  std::string out = std::string("<table class=\"") + tableClass + "\">\n<caption>" + caption + "</caption>\n<thead><tr>";
+  for (const auto& [column, label] : columns)
+    out += std::string("<th class=\"rq-") + column + "\" scope=\"col\">" + label + "</th>";
+  return out + "</tr></thead>\n<tbody>\n";
+}
+
+constexpr const char* kTableEnd = "</tbody>\n</table>\n";
+
 std::string TopTenTable(const WebScores& scores) {
-  std::string out =
-      "<table class=\"rq-top-ten\">\n"
-      "<caption>Top Ten</caption>\n"
-      "<thead><tr><th class=\"rq-place\" scope=\"col\">Place</th><th class=\"rq-name\" scope=\"col\">Name</th>"
-      "<th class=\"rq-score\" scope=\"col\">Score</th></tr></thead>\n"
-      "<tbody>\n";
+  std::string out = TableStart("rq-top-ten", "Top Ten", {{"place", "Place"}, {"name", "Name"}, {"score", "Score"}});
   for (size_t i = 0; i < scores.TopTen.size(); ++i) {
     const WebPlace& place = scores.TopTen[i];
     const char* rowClass = place.Name == kTopTenPlaceholder ? " class=\"rq-empty\"" : i == 0 ? " class=\"rq-first\"" : "";
     out += std::string("<tr") + rowClass + "><td class=\"rq-place\">" + std::to_string(i + 1) +
            "</td><td class=\"rq-name\">" + HtmlName(place.Name) + "</td>" + ScoreCell(place.Score) + "</tr>\n";
   }
-  return out + "</tbody>\n</table>\n";
+  return out + kTableEnd;
 }
 
 std::string ChampionsTable(const WebScores& scores) {
   std::string out =
-      "<table class=\"rq-champions\">\n"
-      "<caption>Monthly Champions</caption>\n"
-      "<thead><tr><th class=\"rq-month\" scope=\"col\">Month</th><th class=\"rq-name\" scope=\"col\">Name</th>"
-      "<th class=\"rq-score\" scope=\"col\">Score</th></tr></thead>\n"
-      "<tbody>\n";
+      TableStart("rq-champions", "Monthly Champions", {{"month", "Month"}, {"name", "Name"}, {"score", "Score"}});
   for (size_t m = 0; m < scores.Champions.size(); ++m) {
     const WebPlace& champion = scores.Champions[m];
     const char* rowClass = champion.Name == kChampionPlaceholder ? " class=\"rq-empty\"" : "";
@@ -93,24 +98,19 @@ std::string ChampionsTable(const WebScores& scores) {
            std::string(screens::kChampMonthLabels[m]) + "</th><td class=\"rq-name\">" + HtmlName(champion.Name) +
            "</td>" + ScoreCell(champion.Score) + "</tr>\n";
   }
-  return out + "</tbody>\n</table>\n";
+  return out + kTableEnd;
 }
 
 std::string LeagueTable(const WebLeague& league) {
-  std::string out =
-      "<table class=\"rq-league\">\n"
-      "<caption>League " + HtmlName(league.Name) + "</caption>\n"
-      "<thead><tr><th class=\"rq-place\" scope=\"col\">Place</th><th class=\"rq-name\" scope=\"col\">Name</th>"
-      "<th class=\"rq-board\" scope=\"col\">Board</th><th class=\"rq-score\" scope=\"col\">Score</th></tr></thead>\n"
-      "<tbody>\n";
+  std::string out = TableStart("rq-league", "League " + HtmlName(league.Name),
+                               {{"place", "Place"}, {"name", "Name"}, {"board", "Board"}, {"score", "Score"}});
   for (size_t i = 0; i < league.Current.size(); ++i) {
     const WebLeaguePlace& place = league.Current[i];
     out += std::string("<tr") + (i == 0 ? " class=\"rq-first\"" : "") + "><td class=\"rq-place\">" +
            std::to_string(i + 1) + "</td><td class=\"rq-name\">" + HtmlName(place.Name) +
            "</td><td class=\"rq-board\">" + HtmlName(place.BoardName) + "</td>" + ScoreCell(place.Score) + "</tr>\n";
   }
-  return out + "</tbody>\n</table>\n<p class=\"rq-league-made\">League table made " + HtmlName(league.MadeAt) +
-         " UTC</p>\n";
+  return out + kTableEnd + "<p class=\"rq-league-made\">League table made " + HtmlName(league.MadeAt) + " UTC</p>\n";
 }
 
 // The tables, in one element of class "ropequest".

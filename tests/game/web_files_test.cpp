@@ -14,6 +14,7 @@
 #include "game/score_tables.h"
 #include "kit/door_info.h"
 #include "league/exchange.h"
+#include "league/league_fixture.h"
 #include "league/league_table.h"
 #include "platform/fake/fake.h"
 
@@ -279,12 +280,8 @@ TEST_F(WebFilesTest, TheLeagueTableTheBoardHoldsIsInTheFilesOnlyWhileTheBoardIsI
   fs::create_directories("www");
   std::ofstream("league.cfg", std::ios::binary) << "league = Gallows League\nboard = 2:250/17\n"
                                                   "name = The Gallows BBS\noutbox = out\ninbox = in\n";
-  league::LeagueTable table;
+  league::LeagueTable table = SampleLeagueTable();  // made 2026-12-13 06:40
   table.League = "Gallows League";
-  table.Sequence = 7;
-  table.MadeAt = "2026-12-13 06:40";
-  table.Year = 2026;
-  table.Month = 12;
   table.Current = {{"Alice", "2:250/17", "The Gallows BBS", 2400}, {"<b>Bob</b>", "1:2/3", "Noose & Knot", 1200}};
   std::ofstream("in/" + league::TableFileName(table.Sequence), std::ios::binary) << league::EncodeLeagueTable(table);
   game::StartLeague();  // takes the table from the inbox and holds it in data/
