@@ -5,9 +5,11 @@
 // it directly, then the data steps of a visit load it (the score files, the
 // word list, the monthly rollover, the daily bonus, the caller's record, a
 // word drawn, the top ten rebuilt) and the loaded records are formatted as
-// the screens and the bulletin show them. A damaged file may stop the
+// the screens, the bulletin and the web files show them (no name may add
+// markup to a web page). A damaged file may stop the
 // program with a fatal file error; it must never crash, hit undefined
 // behaviour or leave a text longer than its field.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "game/records.h"
 #include "game/score_tables.h"
 #include "game/visit_state.h"
+#include "game/web_files.h"
 #include "game/word_list.h"
 #include "kit/door_info.h"
 #include "platform/console.h"
@@ -108,6 +111,19 @@ void DecodeDirectly(size_t pick, const uint8_t* body, size_t size) {
   }
 }
 
+// The web files of the tables in memory: whatever the names, the markup is
+// that of the placeholders' tables (every "<" is the page's own).
+void CheckWebFiles() {
+  const auto marks = [](const std::string& text) { return std::count(text.begin(), text.end(), '<'); };
+  const game::WebScores scores = game::CurrentWebScores();
+  game::WebScores placeholders = scores;
+  for (auto& place : placeholders.TopTen) place.Name = "No-One";
+  for (auto& champion : placeholders.Champions) champion.Name = "No-one";
+  placeholders.BoardName.clear();
+  Check(marks(game::WebPageText(scores)) == marks(game::WebPageText(placeholders)));
+  Check(game::WebJsonText(scores).size() > 2);
+}
+
 // The data steps of a visit, in their order, then a word and the high scores.
 void VisitData() {
   game::LoadStats();
@@ -165,5 +181,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckTopTen(game::TopTen);
   CheckHallOfFame(game::HallOfFame);
   CheckText(game::CurrentWord.Word, game::kWordLength);
+  CheckWebFiles();
   return 0;
 }
