@@ -89,22 +89,13 @@ bool ScanRecordBlocks(const RecordFile& file, int32_t from, int32_t to, const Bl
   return Ok(f.Close(), file.Errors);
 }
 
-void HeldWriteRecord(const RecordFile& file, int64_t position, const uint8_t* bytes) {
+void HeldWriteRecord(const RecordFile& file, int64_t position, const uint8_t* bytes, AfterRecord after) {
   platform::File f;
   bool created = false;
   if (!OpenForWrite(file, f, bytes, created) || created) return;
   if (!Ok(f.Seek(Offset(file, position)), file.Errors)) return;
   if (!Ok(f.WriteAll(bytes, file.RecordSize), file.Errors)) return;
-  Ok(f.Close(), file.Errors);
-}
-
-void HeldReplaceRecord(const RecordFile& file, const uint8_t* bytes) {
-  platform::File f;
-  bool created = false;
-  if (!OpenForWrite(file, f, bytes, created) || created) return;
-  if (!Ok(f.Seek(0), file.Errors)) return;
-  if (!Ok(f.WriteAll(bytes, file.RecordSize), file.Errors)) return;
-  if (!Ok(f.Truncate(static_cast<int64_t>(file.RecordSize)), file.Errors)) return;
+  if (after == AfterRecord::Cut && !Ok(f.Truncate(Offset(file, position + 1)), file.Errors)) return;
   Ok(f.Close(), file.Errors);
 }
 

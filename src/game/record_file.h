@@ -11,7 +11,7 @@
 // a single-record file or create it with its defaults.
 //
 // A read-modify-write that must not interleave with other nodes runs inside
-// one support::GuardedWrite and uses the Held* writes, which assume the flag
+// one support::GuardedWrite and uses HeldWriteRecord, which assumes the flag
 // is already raised.
 #pragma once
 
@@ -73,11 +73,14 @@ inline void WriteRecord(const RecordFile& file, int64_t position, const uint8_t*
   WriteRecord(file, position, bytes, file.Notice);
 }
 
-// The write step alone, for a caller that holds the flag.
-void HeldWriteRecord(const RecordFile& file, int64_t position, const uint8_t* bytes);
-// Makes the file hold exactly the one record in bytes (created when missing,
-// cut after the record when longer), for a caller that holds the flag.
-void HeldReplaceRecord(const RecordFile& file, const uint8_t* bytes);
+// What a held write leaves of the file after its record: all of it, or
+// nothing (the file ends with the record).
+enum class AfterRecord { Kept, Cut };
+// The write step alone, for a caller that holds the flag: one record at its
+// 0-based position. With AfterRecord::Cut the file ends after the record, so
+// a single-record file written at position 0 holds exactly that record.
+void HeldWriteRecord(const RecordFile& file, int64_t position, const uint8_t* bytes,
+                     AfterRecord after = AfterRecord::Kept);
 
 // A single-record file at start-up: reads its record into bytes when the
 // file can be opened. Missing leaves the creation to the caller, which gives

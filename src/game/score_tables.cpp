@@ -132,7 +132,7 @@ void RebuildTopTen() {
       return true;
     });
     const TopTenBytes bytes = EncodeTopTen(TopTen);
-    HeldReplaceRecord(kTopTenFile, bytes.data());
+    HeldWriteRecord(kTopTenFile, 0, bytes.data(), AfterRecord::Cut);
   });
 }
 

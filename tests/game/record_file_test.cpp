@@ -149,6 +149,34 @@ TEST_F(RecordFileTest, AScanThatRunsPastTheEndFailsAtTheMissingRecord) {
   EXPECT_EQ(visited, (std::vector<int32_t>{1, 2}));
 }
 
+// One held write: the record at its position, the rest of the file kept or
+// cut after it; a file created by writes that is missing is created holding
+// the record.
+TEST_F(RecordFileTest, AHeldWriteKeepsOrCutsWhatFollowsItsRecord) {
+  constexpr game::RecordFile kFile{"data\\Rec.Dat", 4, game::OnError::Stop, support::WaitNotice::None, true};
+  struct {
+    const char* before;  // "": no file
+    int64_t position;
+    game::AfterRecord after;
+    const char* want;
+  } const kCases[] = {
+      {"AAAABBBBCCCC", 1, game::AfterRecord::Kept, "AAAAxyz!CCCC"},
+      {"AAAABBBBCCCC", 1, game::AfterRecord::Cut, "AAAAxyz!"},
+      {"AAAABBBBCCCC", 0, game::AfterRecord::Cut, "xyz!"},
+      {"AAAA", 1, game::AfterRecord::Kept, "AAAAxyz!"},
+      {"AAAA", 1, game::AfterRecord::Cut, "AAAAxyz!"},
+      {"", 0, game::AfterRecord::Cut, "xyz!"},
+  };
+  const uint8_t record[] = {'x', 'y', 'z', '!'};
+  for (const auto& c : kCases) {
+    fs::remove("data/Rec.Dat");
+    if (*c.before != '\0') std::ofstream("data/Rec.Dat", std::ios::binary) << c.before;
+    game::HeldWriteRecord(kFile, c.position, record, c.after);
+    const auto bytes = ReadFileBytes("data/Rec.Dat");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.want) << c.before << " at " << c.position;
+  }
+}
+
 TEST_F(RecordFileTest, TheRebuildWritesTheTableOnceWithTheBytesOfPlacingOneByOne) {
   std::vector<PlayerFixture> players;
   for (int i = 0; i < 12; ++i) players.push_back({.Name = "P" + std::to_string(i), .TotalScore = 100u * (i % 4)});
