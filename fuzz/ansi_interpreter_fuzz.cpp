@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "common/program_records.h"
 #include "kit/ansi_interpreter.h"
 #include "platform/console.h"
 #include "platform/fake/fake.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  platform::fake::ResetFake();
-  kit::AnsiInterpreter = {};
+  rqtest::ResetAllRecords();
   platform::ConsoleStartScreen();
   platform::Window(1, 1, 80, 23);
   for (int x = 1; x <= 80; ++x) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "chaincnv/converter.h"
+#include "common/program_records.h"
 #include "fuzz/fuzz_dir.h"
 #include "kit/door_info.h"
 #include "kit/drop_files.h"
@@ -21,9 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rqfuzz::EnterScratchDir();
   rqfuzz::WriteFile("Chain.Txt", data, size);
 
-  platform::fake::ResetFake();
-  chaincnv::ChainFields = {};
-  chaincnv::DoorSysFields = {};
+  rqtest::ResetAllRecords();
   try {
     chaincnv::RunConverter();
   } catch (const platform::ProgramExit&) {

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/program_records.h"
 #include "fuzz/fuzz_dir.h"
 #include "game/game_state.h"
 #include "game/player_file.h"
@@ -155,22 +156,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rqfuzz::WriteFile(kFiles[pick], body, bodySize);
   DecodeDirectly(pick, body, bodySize);
 
-  platform::fake::ResetFake();
+  rqtest::ResetAllRecords();
   platform::ConsoleStartScreen();
   platform::Window(1, 1, 80, 23);
-  kit::DoorInfo = {};
   kit::DoorInfo.UserName = "Fuzz Caller";
   kit::DoorInfo.AnsiEnabled = true;
-  game::VisitState = {};
-  game::GameState = {};
-  game::Player = {};
-  game::PlayerCount = 0;
-  game::CallerStored = {};
-  game::Stats = {};
-  game::TopTen = {};
-  game::HallOfFame = {};
-  game::CurrentWord = {};
-  game::WordCount = 0;
   try {
     VisitData();
   } catch (const platform::ProgramExit& e) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/program_records.h"
 #include "fuzz/fuzz_dir.h"
 #include "kit/door_info.h"
 #include "kit/drop_files.h"
@@ -53,8 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rqfuzz::WriteFile(std::string("drop/") + reader.file, body, bodySize);
   }
 
-  platform::fake::ResetFake();
-  kit::DoorInfo = {};
+  rqtest::ResetAllRecords();
   kit::DoorInfo.DropPath = "drop\\";
   try {
     reader.read();

@@ -9,11 +9,9 @@
 #include <functional>
 #include <string>
 
-namespace rqtest {
+#include "common/program_records.h"
 
-// Resets every program-wide record of the door. Each module that owns a
-// record adds its reset here.
-void ResetAllRecords();
+namespace rqtest {
 
 class DoorTest : public ::testing::Test {
  protected:
