@@ -78,6 +78,14 @@ class DropFilesTest : public rqtest::DoorTest {
     out << bytes;
   }
   static std::string Said() { return platform::fake::Fake.PlainOutput; }
+  // The fake platform reset and an empty drop directory, DoorInfo as at start.
+  static void FreshDropDirectory() {
+    platform::fake::ResetFake();
+    std::filesystem::remove_all("c:/bbs");
+    std::filesystem::create_directories("c:/bbs");
+    DoorInfo = {};
+    DoorInfo.DropPath = "c:\\bbs\\";
+  }
 };
 
 void ExpectDoorInfo(const DoorInfoRecord& want, const std::string& label) {
@@ -444,11 +452,7 @@ TEST_F(DropFilesTest, DorinfoOfAnotherNode) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    platform::fake::ResetFake();
-    std::filesystem::remove_all("c:/bbs");
-    std::filesystem::create_directories("c:/bbs");
-    DoorInfo = {};
-    DoorInfo.DropPath = "c:\\bbs\\";
+    FreshDropDirectory();
     for (const char* name : c.files) Put(name, kFile);
     if (c.read == nullptr) {
       EXPECT_EQ(RunReader(kit::ReadDorinfoDef), 0);
@@ -648,11 +652,7 @@ const HostCase kHostFiles[] = {
 
 TEST_F(DropFilesTest, ReadsFilesAsHostsWriteThem) {
   for (const HostCase& c : kHostFiles) {
-    platform::fake::ResetFake();
-    std::filesystem::remove_all("c:/bbs");
-    std::filesystem::create_directories("c:/bbs");
-    DoorInfo = {};
-    DoorInfo.DropPath = "c:\\bbs\\";
+    FreshDropDirectory();
     Put(c.name, Fixture(c.fixture));
     Put("USERS", Fixture("USERS"));
     ASSERT_EQ(RunReader(c.reader), kReturned) << c.what << ": " << Said();
@@ -701,11 +701,7 @@ TEST_F(DropFilesTest, MinutesBeyondADayCountAsOneDay) {
       {kit::ReadChainTxt, "CHAIN.TXT", ChainWith("917520.00", "2400", "1"), 1440},
   };
   for (const auto& c : kCases) {
-    platform::fake::ResetFake();
-    std::filesystem::remove_all("c:/bbs");
-    std::filesystem::create_directories("c:/bbs");
-    DoorInfo = {};
-    DoorInfo.DropPath = "c:\\bbs\\";
+    FreshDropDirectory();
     Put(c.file, c.bytes);
     ASSERT_EQ(RunReader(c.reader), kReturned) << c.file << ": " << Said();
     EXPECT_EQ(DoorInfo.MinutesAllowed, c.minutes) << c.file << " " << c.minutes;
@@ -744,11 +740,7 @@ TEST_F(DropFilesTest, NulBytesAndTrailingBlanksEndANameInEveryFormat) {
     };
     for (const auto& c : kCases) {
       SCOPED_TRACE(std::string(c.file) + " '" + written + "'");
-      platform::fake::ResetFake();
-      std::filesystem::remove_all("c:/bbs");
-      std::filesystem::create_directories("c:/bbs");
-      DoorInfo = {};
-      DoorInfo.DropPath = "c:\\bbs\\";
+      FreshDropDirectory();
       Put(c.file, c.bytes);
       ASSERT_EQ(RunReader(c.reader), kReturned) << Said();
       EXPECT_EQ(DoorInfo.UserName, want);
@@ -814,11 +806,7 @@ TEST_F(DropFilesTest, RateWordsWithAPortNamedAreRemoteCallers) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    platform::fake::ResetFake();
-    std::filesystem::remove_all("c:/bbs");
-    std::filesystem::create_directories("c:/bbs");
-    DoorInfo = {};
-    DoorInfo.DropPath = "c:\\bbs\\";
+    FreshDropDirectory();
     Put(c.file, c.bytes);
     if (c.rate == kFails) {
       EXPECT_EQ(RunReader(c.reader), 0);
@@ -1069,11 +1057,7 @@ TEST_F(DropFilesTest, CannotReadMessages) {
        "\xFE ERROR reading from file: C:\\BBS\\DOOR32.SYS!"},
   };
   for (const auto& c : kCases) {
-    platform::fake::ResetFake();
-    std::filesystem::remove_all("c:/bbs");
-    std::filesystem::create_directories("c:/bbs");
-    DoorInfo = {};
-    DoorInfo.DropPath = "c:\\bbs\\";
+    FreshDropDirectory();
     Put(c.file, c.bytes);
     EXPECT_EQ(RunReader(c.reader), 0) << c.file;
     EXPECT_EQ(Said(), "\a\a" + c.message + "\r\n");
