@@ -3,7 +3,7 @@
 #
 #   bin/                      ropequest, chaincnv, mkwords, rqleague
 #   share/ropequest/          RpQuest.Wrd, WORDLIST-COPYRIGHT, door.cfg (an example)
-#   share/doc/ropequest/      SYSOP.md, the sysop's guide
+#   share/doc/ropequest/      SYSOP.md, the sysop's guide, and screens/web_page.png that it shows
 #   share/man/man6, man1      ropequest(6), chaincnv(1), mkwords(1), rqleague(1), gzipped
 
 include(GNUInstallDirs)
@@ -24,6 +24,7 @@ install(TARGETS ${rq_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES demo/RpQuest.Wrd demo/WORDLIST-COPYRIGHT docs/examples/door.cfg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/ropequest)
 install(FILES docs/SYSOP.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/ropequest)
+install(FILES docs/screens/web_page.png DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/ropequest/screens)
 
 # Man pages are kept as roff in docs/man and installed gzipped (-n: no name
 # or time stamp inside, so the same source always gives the same bytes).

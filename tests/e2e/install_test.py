@@ -31,7 +31,7 @@ tmux = Tmux("rq-install", "door")
 INSTALLED = [
     "bin/ropequest", "bin/chaincnv", "bin/mkwords", "bin/rqleague",
     "share/ropequest/RpQuest.Wrd", "share/ropequest/WORDLIST-COPYRIGHT", "share/ropequest/door.cfg",
-    "share/doc/ropequest/SYSOP.md",
+    "share/doc/ropequest/SYSOP.md", "share/doc/ropequest/screens/web_page.png",
     "share/man/man6/ropequest.6.gz", "share/man/man1/chaincnv.1.gz", "share/man/man1/mkwords.1.gz",
     "share/man/man1/rqleague.1.gz",
 ]

@@ -24,6 +24,7 @@ CONTENTS = {
     "./usr/bin/ropequest", "./usr/bin/chaincnv", "./usr/bin/mkwords", "./usr/bin/rqleague",
     "./usr/share/ropequest/RpQuest.Wrd", "./usr/share/ropequest/WORDLIST-COPYRIGHT",
     "./usr/share/ropequest/door.cfg", "./usr/share/doc/ropequest/SYSOP.md",
+    "./usr/share/doc/ropequest/screens/web_page.png",
     "./usr/share/man/man6/ropequest.6.gz", "./usr/share/man/man1/chaincnv.1.gz",
     "./usr/share/man/man1/mkwords.1.gz", "./usr/share/man/man1/rqleague.1.gz",
 }
