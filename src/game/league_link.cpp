@@ -11,15 +11,13 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "support/busy_flag.h"
+#include "support/format.h"
 
 namespace game {
 
 LeagueLinkRecord LeagueLink;
 
 namespace {
-
-constexpr const char* kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // A league matter for the sysop's eyes only.
 void TellSysop(const std::string& what) { platform::BackendSysopNote("League: " + what); }
@@ -85,7 +83,7 @@ league::Snapshot BoardSnapshot(uint32_t sequence) {
   const platform::CalendarDate today = platform::GetDate();
   int month = static_cast<int>(today.Month);
   for (int m = 0; m < 12; ++m)
-    if (HallOfFame.Month == kMonthNames[m]) month = m + 1;
+    if (HallOfFame.Month == support::kMonthNames[static_cast<size_t>(m)]) month = m + 1;
   const int year = month > today.Month ? today.Year - 1 : today.Year;
   snapshot.Year = static_cast<int16_t>(year);
   snapshot.Month = static_cast<uint8_t>(month);

@@ -80,9 +80,6 @@ void DeleteIfPresent(const char* name) {
     platform::RunError(rc);
 }
 
-constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
 // Places a player with the given total: at the first place whose score is
 // not above it, moving the places below down by one (place 10 drops out).
 // Among equal totals the player placed later comes first.
@@ -165,7 +162,7 @@ void MonthlyRollover() {
     RebuildTopTen();
     // Crown the month that has ended; an unknown month name crowns nobody.
     for (size_t i = 0; i < 12; ++i) {
-      if (HallOfFame.Month == kMonths[i]) {
+      if (HallOfFame.Month == support::kMonthNames[i]) {
         HallOfFame.ChampNames[i] = TopTen.TopNames[0];
         HallOfFame.ChampScores[i] = TopTen.TopScores[0];
         break;
