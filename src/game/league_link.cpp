@@ -90,7 +90,7 @@ league::Snapshot BoardSnapshot(uint32_t sequence) {
   // Placeholders are left out: an empty place is no player.
   for (size_t place = 0; place < TopTen.TopNames.size(); ++place) {
     const int32_t score = WholeScore(TopTen.TopScores[place]);
-    if (TopTen.TopNames[place] == "No-One" && score == 0) continue;
+    if (TopTen.TopNames[place] == kTopTenNobody && score == 0) continue;
     snapshot.TopTen.push_back({TopTen.TopNames[place], score});
   }
   // Month m's champion is of this period's year for the months before it,
@@ -98,7 +98,7 @@ league::Snapshot BoardSnapshot(uint32_t sequence) {
   for (int m = 1; m <= 12; ++m) {
     const std::string& name = HallOfFame.ChampNames[static_cast<size_t>(m - 1)];
     const int32_t score = WholeScore(HallOfFame.ChampScores[static_cast<size_t>(m - 1)]);
-    if ((name == "No-one" || name == "No-One") && score == 0) continue;
+    if ((name == kHallOfFameNobody || name == kTopTenNobody) && score == 0) continue;
     league::MonthChampion champion;
     champion.Year = static_cast<int16_t>(m < month ? year : year - 1);
     champion.Month = static_cast<uint8_t>(m);

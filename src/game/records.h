@@ -76,10 +76,15 @@ using StatsBytes = std::array<uint8_t, kStatsRecordSize>;
 StatsBytes EncodeStats(const StatsRecord& record);
 StatsRecord DecodeStats(const StatsBytes& bytes);
 
+// The names that stand for nobody in an empty place of the top ten and an
+// uncrowned month of the hall of fame (the two files spell them differently).
+constexpr const char* kTopTenNobody = "No-One";
+constexpr const char* kHallOfFameNobody = "No-one";
+
 // "data\HighScor.Dat": places 1 to 10, in non-increasing order of score.
 struct TopTenRecord {
-  std::array<std::string, 10> TopNames{"No-One", "No-One", "No-One", "No-One", "No-One",
-                                       "No-One", "No-One", "No-One", "No-One", "No-One"};
+  std::array<std::string, 10> TopNames{kTopTenNobody, kTopTenNobody, kTopTenNobody, kTopTenNobody, kTopTenNobody,
+                                       kTopTenNobody, kTopTenNobody, kTopTenNobody, kTopTenNobody, kTopTenNobody};
   std::array<long double, 10> TopScores{};
 };
 constexpr size_t kTopTenRecordSize = 470;
@@ -90,9 +95,9 @@ TopTenRecord DecodeTopTen(const TopTenBytes& bytes);
 // "data\HallFame.Dat": the month being played for and one champion per month.
 struct HallOfFameRecord {
   std::string Month;  // "Jan" to "Dec", up to 3 characters
-  std::array<std::string, 12> ChampNames{"No-one", "No-one", "No-one", "No-one",
-                                         "No-one", "No-one", "No-one", "No-one",
-                                         "No-one", "No-one", "No-one", "No-one"};
+  std::array<std::string, 12> ChampNames{kHallOfFameNobody, kHallOfFameNobody, kHallOfFameNobody, kHallOfFameNobody,
+                                         kHallOfFameNobody, kHallOfFameNobody, kHallOfFameNobody, kHallOfFameNobody,
+                                         kHallOfFameNobody, kHallOfFameNobody, kHallOfFameNobody, kHallOfFameNobody};
   std::array<long double, 12> ChampScores{};
 };
 constexpr size_t kHallOfFameRecordSize = 548;

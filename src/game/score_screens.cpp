@@ -42,7 +42,7 @@ void ShowHighScores() {
   screens::DrawHighScoresFrame();
   for (int place = 1; place <= 10; ++place) {
     const std::string& name = TopTen.TopNames[static_cast<size_t>(place - 1)];
-    if (name == "No-One") {
+    if (name == kTopTenNobody) {
       kit::ColDarkGray();
     } else if (place == 1) {
       kit::ColWhite();
@@ -60,7 +60,7 @@ void ShowHallOfFame() {
   screens::DrawChampsFrame();
   for (int month = 1; month <= 12; ++month) {
     const std::string& name = HallOfFame.ChampNames[static_cast<size_t>(month - 1)];
-    if (name == "No-one") {
+    if (name == kHallOfFameNobody) {
       kit::ColDarkGray();
     } else {
       kit::ColLightBlue();

@@ -30,9 +30,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* kTopTenPlaceholder = "No-One";
-constexpr const char* kChampionPlaceholder = "No-one";
-
 std::string TwoDigits(int32_t value) { return support::TwoDigits(support::NumToStr(value)); }
 
 // "2026-12-13T06:35:46+01:00".
@@ -81,7 +78,7 @@ std::string TopTenTable(const WebScores& scores) {
   std::string out = TableStart("rq-top-ten", "Top Ten", {{"place", "Place"}, {"name", "Name"}, {"score", "Score"}});
   for (size_t i = 0; i < scores.TopTen.size(); ++i) {
     const WebPlace& place = scores.TopTen[i];
-    const char* rowClass = place.Name == kTopTenPlaceholder ? " class=\"rq-empty\"" : i == 0 ? " class=\"rq-first\"" : "";
+    const char* rowClass = place.Name == kTopTenNobody ? " class=\"rq-empty\"" : i == 0 ? " class=\"rq-first\"" : "";
     out += std::string("<tr") + rowClass + "><td class=\"rq-place\">" + std::to_string(i + 1) +
            "</td><td class=\"rq-name\">" + HtmlName(place.Name) + "</td>" + ScoreCell(place.Score) + "</tr>\n";
   }
@@ -93,7 +90,7 @@ std::string ChampionsTable(const WebScores& scores) {
       TableStart("rq-champions", "Monthly Champions", {{"month", "Month"}, {"name", "Name"}, {"score", "Score"}});
   for (size_t m = 0; m < scores.Champions.size(); ++m) {
     const WebPlace& champion = scores.Champions[m];
-    const char* rowClass = champion.Name == kChampionPlaceholder ? " class=\"rq-empty\"" : "";
+    const char* rowClass = champion.Name == kHallOfFameNobody ? " class=\"rq-empty\"" : "";
     out += std::string("<tr") + rowClass + "><th class=\"rq-month\" scope=\"row\">" +
            std::string(screens::kChampMonthLabels[m]) + "</th><td class=\"rq-name\">" + HtmlName(champion.Name) +
            "</td>" + ScoreCell(champion.Score) + "</tr>\n";
@@ -219,13 +216,13 @@ std::string WebJsonText(const WebScores& scores) {
   json["month"] = WebText(scores.Month);
   Json topTen = Json::array();
   for (size_t i = 0; i < scores.TopTen.size(); ++i) {
-    if (scores.TopTen[i].Name == kTopTenPlaceholder) continue;
+    if (scores.TopTen[i].Name == kTopTenNobody) continue;
     topTen.push_back({{"place", i + 1}, {"name", WebText(scores.TopTen[i].Name)}, {"score", JsonScore(scores.TopTen[i].Score)}});
   }
   json["top_ten"] = std::move(topTen);
   Json champions = Json::array();
   for (size_t m = 0; m < scores.Champions.size(); ++m) {
-    if (scores.Champions[m].Name == kChampionPlaceholder) continue;
+    if (scores.Champions[m].Name == kHallOfFameNobody) continue;
     champions.push_back({{"month", support::kMonthNames[m]},
                          {"name", WebText(scores.Champions[m].Name)},
                          {"score", JsonScore(scores.Champions[m].Score)}});
